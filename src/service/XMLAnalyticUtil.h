@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// Reads a SOAP answer: every element name that had character data while it was the most
+// recently started element maps to one shared accumulator holding all character data of
+// the document, in document order. Callers read the entry "return".
+class XMLAnalyticUtil
+{
+public:
+    // An absent text (bytes that were not UTF-8) yields no entries.
+    QHash<QString, QString> parserXML(const std::optional<QString> &response);
+
+    QString eleName;
+    QString returnString;
+    QHash<QString, QString> dataDic;
+};
