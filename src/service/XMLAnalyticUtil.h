@@ -17,4 +17,8 @@ public:
     QString eleName;
     QString returnString;
     QHash<QString, QString> dataDic;
+
+    // Plain text runs at least this long skip the XML tokenizer; the result is the same either
+    // way (tests compare both).
+    qsizetype plainTextRunMinimum = 4096;
 };

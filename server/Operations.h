@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ServiceSettings.h"
+#include "SqliteConnection.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The nine operations of the phone interface. Each takes decrypted parameters and gives the
+// plain answer text (JSON or a bare result code) and a short outcome for the request log,
+// which never holds a parameter value.
+class Operations
+{
+public:
+    using Parameters = QHash<QString, QString>;
+
+    struct Result
+    {
+        QString answer;
+        QString outcome;
+    };
+
+    struct Definition
+    {
+        QString name;
+        QStringList parameters;
+        Result (Operations::*handler)(SqliteConnection &, const Parameters &) const;
+    };
+
+    explicit Operations(ServiceSettings settings)
+        : m_settings(std::move(settings))
+    { }
+
+    static const QList<Definition> &definitions();
+    static const Definition *find(const QString &operation);
+
+    // `parameters` holds every name the definition lists.
+    Result run(const Definition &definition, SqliteConnection &connection, const Parameters &parameters) const
+    {
+        return (this->*definition.handler)(connection, parameters);
+    }
+
+private:
+    Result login(SqliteConnection &db, const Parameters &p) const;
+    Result queryUserInfo(SqliteConnection &db, const Parameters &p) const;
+    Result queryBankInfo(SqliteConnection &db, const Parameters &p) const;
+    Result queryRecommendRecords(SqliteConnection &db, const Parameters &p) const;
+    Result mockUpSMS(SqliteConnection &db, const Parameters &p) const;
+    Result saveSuggestInfo(SqliteConnection &db, const Parameters &p) const;
+    Result queryVersionInfo(SqliteConnection &db, const Parameters &p) const;
+    Result queryBusiInfo(SqliteConnection &db, const Parameters &p) const;
+    Result queryBusiHotInfo(SqliteConnection &db, const Parameters &p) const;
+
+    bool tokenIsValid(SqliteConnection &db, const Parameters &p) const;
+
+    ServiceSettings m_settings;
+};

@@ -1,0 +1,133 @@
+#include "ServiceDatabase.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int schemaVersion = 1;
+
+// Catalogue and hot-list entries keep the imported JSON object text, so answers come back in
+// the import's exact shape and order; the columns beside it serve the service's own lookups.
+const char *const schemaSql = R"sql(
+CREATE TABLE agents (
+    phone TEXT PRIMARY KEY NOT NULL,
+    pwd_salt BLOB NOT NULL,
+    pwd_hash BLOB NOT NULL,
+    pwd_iterations INTEGER NOT NULL,
+    op_name TEXT,
+    op_status TEXT,
+    op_type TEXT,
+    city_name TEXT,
+    county_name TEXT,
+    channel_name TEXT,
+    reg_time TEXT
+);
+CREATE TABLE login_tokens (
+    digest BLOB PRIMARY KEY NOT NULL,
+    phone TEXT NOT NULL REFERENCES agents(phone) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX login_tokens_by_phone ON login_tokens(phone);
+CREATE TABLE bank_accounts (
+    phone TEXT PRIMARY KEY NOT NULL REFERENCES agents(phone) ON DELETE CASCADE,
+    user_name TEXT NOT NULL,
+    bank_name TEXT NOT NULL,
+    bank_account TEXT NOT NULL,
+    reg_time TEXT NOT NULL
+);
+CREATE TABLE recommendations (
+    id INTEGER PRIMARY KEY,
+    phone TEXT NOT NULL,
+    month TEXT NOT NULL,
+    customer_number TEXT NOT NULL,
+    sub_number TEXT,
+    busi_code TEXT,
+    family_kind INTEGER,
+    succeeded INTEGER NOT NULL,
+    received_at TEXT NOT NULL
+);
+CREATE INDEX recommendations_by_phone_month ON recommendations(phone, month);
+CREATE TABLE suggestions (
+    id INTEGER PRIMARY KEY,
+    op_phone TEXT NOT NULL,
+    suggest_type TEXT NOT NULL,
+    suggest_content TEXT NOT NULL,
+    received_at TEXT NOT NULL
+);
+CREATE TABLE busi_info (
+    position INTEGER PRIMARY KEY,
+    busi_code TEXT NOT NULL,
+    is_leaf INTEGER NOT NULL,
+    entry_json TEXT NOT NULL
+);
+CREATE INDEX busi_info_by_code ON busi_info(busi_code);
+CREATE TABLE busi_hot (
+    position INTEGER PRIMARY KEY,
+    entry_json TEXT NOT NULL
+);
+CREATE TABLE publications (
+    id INTEGER PRIMARY KEY,
+    kind TEXT NOT NULL CHECK (kind IN ('client', 'catalogue', 'hotlist')),
+    version TEXT NOT NULL,
+    update_content TEXT NOT NULL,
+    release_date TEXT NOT NULL
+);
+)sql";
+
+} // namespace
+
+ServiceDatabase::ServiceDatabase(const QString &dataDir)
+{
+    if (!QDir().mkpath(dataDir))
+        throw DatabaseError("cannot create the data folder " + dataDir.toStdString());
+    m_path = QDir(dataDir).filePath(fileName());
+    createSchema();
+}
+
+std::unique_ptr<SqliteConnection> ServiceDatabase::open() const
+{
+    return std::make_unique<SqliteConnection>(m_path);
+}
+
+void ServiceDatabase::createSchema()
+{
+    SqliteConnection connection(m_path);
+    connection.exec("PRAGMA journal_mode = WAL");
+    // Inside one write transaction, so a second process starting at the same time waits and
+    // then finds the schema in place.
+    SqliteTransaction transaction(connection);
+    const auto current = [&] {
+        auto version = connection.prepare("PRAGMA user_version");
+        version.step();
+        return version.integer(0);
+    }();
+    if (current == schemaVersion)
+        return;
+    if (current != 0)
+        throw DatabaseError(
+            "unknown schema version " + std::to_string(current) + " in " + m_path.toStdString());
+    connection.exec(schemaSql);
+    connection.exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
+    transaction.commit();
+}
+
+ConnectionPool::Lease ConnectionPool::borrow()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_idle.empty()) {
+            auto connection = std::move(m_idle.back());
+            m_idle.pop_back();
+            return Lease(*this, std::move(connection));
+        }
+    }
+    return Lease(*this, m_database.open());
+}
+
+void ConnectionPool::giveBack(std::unique_ptr<SqliteConnection> connection)
+{
+    if (!connection)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_idle.push_back(std::move(connection));
+}

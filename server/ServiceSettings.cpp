@@ -1,0 +1,12 @@
+#include "ServiceSettings.h"
+
+#include "app/ClientSettings.h"
+
+ServiceSettings ServiceSettings::fromClientSettings()
+{
+    ServiceSettings settings;
+    settings.payloadKey = ClientSettings::payloadKey();
+    settings.payloadIV = ClientSettings::payloadIV();
+    settings.smsServiceNumber = ClientSettings::smsServiceNumber();
+    return settings;
+}

@@ -1,0 +1,115 @@
+#include "SoapCodec.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+bool isSoapElement(const QXmlStreamReader &xml, QLatin1StringView localName)
+{
+    return xml.isStartElement() && xml.name() == localName
+        && xml.namespaceUri() == QLatin1StringView(SoapCodec::envelopeNamespace);
+}
+
+// Moves to the next start element inside the current one; false at its end, on an error or
+// on a document type declaration (SOAP messages must not carry one).
+bool nextChild(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::EndElement:
+            return false;
+        case QXmlStreamReader::DTD:
+            xml.raiseError(QStringLiteral("a document type declaration is not allowed"));
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+std::optional<SoapCall> readOperation(QXmlStreamReader &xml, QString *problem)
+{
+    SoapCall call;
+    call.operation = xml.name().toString();
+    while (nextChild(xml)) {
+        const QString name = xml.name().toString();
+        const QString value = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (xml.hasError())
+            return std::nullopt;
+        if (call.parameters.contains(name)) {
+            *problem = QStringLiteral("parameter %1 given twice").arg(name);
+            return std::nullopt;
+        }
+        call.parameters.insert(name, value);
+    }
+    return call;
+}
+
+std::optional<SoapCall> readEnvelope(QXmlStreamReader &xml, QString *problem)
+{
+    if (!nextChild(xml) || !isSoapElement(xml, QLatin1StringView("Envelope"))) {
+        *problem = QStringLiteral("no SOAP 1.1 Envelope");
+        return std::nullopt;
+    }
+    while (nextChild(xml)) {
+        if (!isSoapElement(xml, QLatin1StringView("Body"))) {
+            xml.skipCurrentElement(); // the Header, or anything this service does not use
+            continue;
+        }
+        if (!nextChild(xml)) {
+            *problem = QStringLiteral("the Body holds no operation");
+            return std::nullopt;
+        }
+        return readOperation(xml, problem);
+    }
+    *problem = QStringLiteral("no SOAP Body");
+    return std::nullopt;
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+std::optional<SoapCall> SoapCodec::read(const QByteArray &body, QString *problem)
+{
+    QXmlStreamReader xml(body);
+    QString structural;
+    std::optional<SoapCall> call = readEnvelope(xml, &structural);
+    // The rest of the document must be well-formed too: a cut-off request is not a request.
+    while (!xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() == QXmlStreamReader::DTD)
+            xml.raiseError(QStringLiteral("a document type declaration is not allowed"));
+    }
+    if (xml.hasError()) {
+        *problem = QStringLiteral("not well-formed XML: %1").arg(xml.errorString());
+        return std::nullopt;
+    }
+    if (!call)
+        *problem = structural;
+    return call;
+}
+
+QByteArray SoapCodec::answer(const QString &operation, const QString &returnText)
+{
+    return QStringLiteral(
+        "<soap:Envelope xmlns:soap=\"%1\"><soap:Body><ns:%3Response xmlns:ns=\"%2\"><return>%4"
+        "</return></ns:%3Response></soap:Body></soap:Envelope>")
+        .arg(QLatin1StringView(envelopeNamespace), QLatin1StringView(serviceNamespace), operation,
+            escaped(returnText))
+        .toUtf8();
+}
+
+QByteArray SoapCodec::fault(const QString &faultCode, const QString &message)
+{
+    return QStringLiteral(
+        "<soap:Envelope xmlns:soap=\"%1\"><soap:Body><soap:Fault><faultcode>soap:%2</faultcode>"
+        "<faultstring>%3</faultstring></soap:Fault></soap:Body></soap:Envelope>")
+        .arg(QLatin1StringView(envelopeNamespace), escaped(faultCode), escaped(message))
+        .toUtf8();
+}

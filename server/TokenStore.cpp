@@ -1,0 +1,52 @@
+#include "TokenStore.h"
+
+#include "RandomBytes.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+namespace {
+
+constexpr int tokenBytes = 32;
+constexpr std::int64_t secondsPerDay = 24 * 60 * 60;
+
+} // namespace
+
+QByteArray TokenStore::digest(const QString &token)
+{
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
+}
+
+QString TokenStore::issue(const QString &phone)
+{
+    const QString token
+        = QString::fromLatin1(RandomBytes::generate(tokenBytes)
+                                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    SqliteTransaction transaction(m_connection);
+    // The client never renews a token, it logs in again: drop what can no longer be used.
+    m_connection.prepare("DELETE FROM login_tokens WHERE expires_at <= ?1").bind(1, now).run();
+    m_connection.prepare("INSERT INTO login_tokens (digest, phone, expires_at) VALUES (?1, ?2, ?3)")
+        .bind(1, digest(token))
+        .bind(2, phone)
+        .bind(3, now + std::int64_t(m_validityDays) * secondsPerDay)
+        .run();
+    transaction.commit();
+    return token;
+}
+
+bool TokenStore::isValid(const QString &phone, const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    auto query = m_connection.prepare("SELECT phone, expires_at FROM login_tokens WHERE digest = ?1");
+    query.bind(1, digest(token));
+    if (!query.step())
+        return false;
+    return query.text(0) == phone && query.integer(1) > QDateTime::currentSecsSinceEpoch();
+}
+
+void TokenStore::revokeAll(const QString &phone)
+{
+    m_connection.prepare("DELETE FROM login_tokens WHERE phone = ?1").bind(1, phone).run();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "SqliteConnection.h"
+
+#include <QString>
+
+// Login tokens: 256 random bits handed out as Base64url text; the database keeps only their
+// SHA-256 digest and expiry, so a copy of the file yields no usable token.
+class TokenStore
+{
+public:
+    static constexpr int defaultValidityDays = 30;
+
+    TokenStore(SqliteConnection &connection, int validityDays)
+        : m_connection(connection)
+        , m_validityDays(validityDays)
+    { }
+
+    QString issue(const QString &phone);
+    // True only for an unexpired token issued to this phone.
+    bool isValid(const QString &phone, const QString &token);
+    void revokeAll(const QString &phone);
+
+private:
+    static QByteArray digest(const QString &token);
+
+    SqliteConnection &m_connection;
+    int m_validityDays;
+};

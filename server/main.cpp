@@ -1,0 +1,155 @@
+#include "AdminCommands.h"
+#include "CommandLine.h"
+#include "DemoSeeder.h"
+#include "HttpService.h"
+#include "ServiceDatabase.h"
+#include "ServiceSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+constexpr int usageError = 2;
+
+int fail(const QString &message, int code = 1)
+{
+    std::fprintf(stderr, "brisa-service: %s\n", qUtf8Printable(message));
+    return code;
+}
+
+struct ListenAddress
+{
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8080;
+};
+
+// HOST:PORT, or [v6-address]:PORT.
+std::optional<ListenAddress> parseListen(const QString &text)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        return std::nullopt;
+    ListenAddress address;
+    address.host = text.left(colon);
+    if (address.host.startsWith(u'[') && address.host.endsWith(u']'))
+        address.host = address.host.mid(1, address.host.size() - 2);
+    bool ok = false;
+    address.port = text.mid(colon + 1).toInt(&ok);
+    if (!ok || address.port < 0 || address.port > 65535 || address.host.isEmpty())
+        return std::nullopt;
+    return address;
+}
+
+std::optional<ServiceSettings> settingsFrom(const CommandLine &line, QString *error)
+{
+    ServiceSettings settings = ServiceSettings::fromClientSettings();
+    const auto iterations
+        = line.number(QStringLiteral("pbkdf2-iterations"), PasswordHasher::defaultIterations, 1, 100000000);
+    const auto tokenDays
+        = line.number(QStringLiteral("token-days"), TokenStore::defaultValidityDays, 0, 36500);
+    if (!iterations) {
+        *error = QStringLiteral("--pbkdf2-iterations must be a whole number of at least 1");
+        return std::nullopt;
+    }
+    if (!tokenDays) {
+        *error = QStringLiteral("--token-days must be a whole number from 0 to 36500");
+        return std::nullopt;
+    }
+    settings.pbkdf2Iterations = *iterations;
+    settings.tokenDays = *tokenDays;
+    return settings;
+}
+
+// A half-seeded folder would be taken as real data on the next start.
+void removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : { "", "-wal", "-shm" })
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+int serve(const CommandLine &line, const ServiceSettings &settings)
+{
+    const auto address
+        = parseListen(line.has("listen") ? line.value("listen") : QStringLiteral("127.0.0.1:8080"));
+    if (!address)
+        return fail(QStringLiteral("--listen needs HOST:PORT"), usageError);
+    // Signals are taken by one thread with sigwait, so stopping the server happens outside a
+    // signal handler; every thread started later inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const QString dataDir = line.value("data");
+    const bool seedDemo = line.demo && DemoSeeder::isEmptyFolder(dataDir);
+    const ServiceDatabase database(dataDir);
+    if (seedDemo) {
+        try {
+            DemoSeeder::seed(database, settings);
+        } catch (const std::exception &error) {
+            removeDatabaseFiles(database.path());
+            return fail(QStringLiteral("demo data not seeded: %1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+
+    HttpService service(settings, database);
+    if (!service.bind(address->host, address->port))
+        return fail(QStringLiteral("cannot listen on %1:%2").arg(address->host).arg(address->port));
+
+    std::atomic<bool> finished = false;
+    std::thread signalWatcher([&] {
+        const timespec poll { 0, 200 * 1000 * 1000 };
+        while (!finished) {
+            if (sigtimedwait(&stopSignals, nullptr, &poll) > 0) {
+                // A stop before the server loop has started would be lost.
+                while (!service.isRunning() && !finished)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                service.stop();
+                return;
+            }
+        }
+    });
+    std::fprintf(stdout, "brisa-service listening on %s\n", qUtf8Printable(service.endpointUrl()));
+    std::fflush(stdout);
+    const bool served = service.run();
+    finished = true;
+    signalWatcher.join();
+    return served ? 0 : fail(QStringLiteral("the server stopped with an error"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QString error;
+    const auto line = CommandLine::parse(application.arguments().mid(1), &error);
+    if (!line)
+        return fail(error + QStringLiteral(" (see --help)"), usageError);
+    if (line->help) {
+        const auto demo = DemoSeeder::demoLogin();
+        std::fprintf(stdout, "%s", qUtf8Printable(CommandLine::helpText(demo.phone, demo.password)));
+        return 0;
+    }
+    const auto settings = settingsFrom(*line, &error);
+    if (!settings)
+        return fail(error, usageError);
+    try {
+        if (line->command.isEmpty())
+            return serve(*line, *settings);
+        const ServiceDatabase database(line->value("data"));
+        return AdminCommands::run(*line, database, *settings);
+    } catch (const std::exception &failure) {
+        return fail(QString::fromUtf8(failure.what()));
+    }
+}

@@ -1,0 +1,3 @@
+#include "app/toolkit/ToolkitLog.h"
+
+Q_LOGGING_CATEGORY(lcToolkit, "brisa.toolkit")

@@ -1,0 +1,62 @@
+#include "catalogue/TableReplacement.h"
+
+#include "catalogue/CatalogueLog.h"
+#include "catalogue/SqliteHandles.h"
+
+namespace {
+
+void logError(const QString &message)
+{
+    qCWarning(lcCatalogue, "[ERROR] %s", qUtf8Printable(message));
+}
+
+bool rollBack(CatalogueConnection &db)
+{
+    if (db.exec("ROLLBACK"))
+        qCDebug(lcCatalogue, "回滚事务成功");
+    return false;
+}
+
+} // namespace
+
+bool replaceTable(const QString &dbFilePath, const std::optional<QJsonArray> &list, const RowWriter &writer)
+{
+    if (!list)
+        return false;
+    CatalogueConnection db(dbFilePath);
+    if (!db.isOpen() || !db.exec("BEGIN"))
+        return false;
+
+    QString error;
+    // A partial replacement would report success for a table that does not hold the list, so
+    // every failure from here on undoes the whole transaction.
+    if (!db.exec(writer.deleteStatement(), &error)) {
+        logError(error);
+        return rollBack(db);
+    }
+    writer.beforeRows(list->size());
+    PreparedStatement insert(db, writer.insertStatement());
+    if (!insert.isPrepared()) {
+        logError(db.errorMessage());
+        return rollBack(db);
+    }
+    for (qsizetype index = 0; index < list->size(); ++index) {
+        const QJsonValue element = list->at(index);
+        if (!element.isObject() || !writer.bind(insert, element.toObject()))
+            return rollBack(db);
+        if (!insert.stepDone()) {
+            logError(db.errorMessage());
+            insert.clear();
+            return rollBack(db);
+        }
+        writer.afterInsert(index);
+        insert.clear();
+    }
+    if (!db.exec("COMMIT", &error)) {
+        // The open transaction is rolled back when the connection closes.
+        logError(error);
+        return false;
+    }
+    qCDebug(lcCatalogue, "提交事务成功");
+    return true;
+}

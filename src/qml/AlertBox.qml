@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// One alert: title, message, optional content, buttons. Two buttons sit side by side in index
+// order; otherwise they are stacked with the cancel button last. A progress alert is a dark
+// box with a spinner and no buttons.
+Rectangle {
+    id: box
+
+    property var alert
+    property bool isTop: false
+    property real maximumHeight: 440
+
+    readonly property bool progress: alert ? alert.showsActivityIndicator : false
+    readonly property color textColor: progress ? "white" : "black"
+    readonly property bool buttonsInRow: alert ? alert.numberOfButtons === 2 : false
+    readonly property var buttonOrder: {
+        if (!alert)
+            return []
+        const order = []
+        const cancel = alert.cancelButtonIndex
+        for (let i = 0; i < alert.numberOfButtons; ++i) {
+            if (buttonsInRow || i !== cancel)
+                order.push(i)
+        }
+        if (!buttonsInRow && cancel >= 0)
+            order.push(cancel)
+        return order
+    }
+
+    objectName: isTop ? "topAlert" : ""
+    visible: isTop
+    enabled: isTop
+    width: 270
+    height: Math.min(column.implicitHeight, maximumHeight)
+    radius: 10
+    color: progress ? Qt.rgba(0, 0, 0, 0.8) : Theme.panelColor
+    clip: true
+
+    Column {
+        id: column
+        width: parent.width
+        topPadding: 18
+
+        Text {
+            objectName: box.isTop ? "alertTitle" : ""
+            width: parent.width
+            leftPadding: 14
+            rightPadding: 14
+            bottomPadding: 6
+            visible: text !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: box.textColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 17
+            font.bold: true
+            text: box.alert ? box.alert.title : ""
+        }
+
+        Text {
+            objectName: box.isTop ? "alertMessage" : ""
+            width: parent.width
+            leftPadding: 14
+            rightPadding: 14
+            bottomPadding: 6
+            visible: text !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: box.textColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            text: box.alert ? box.alert.message : ""
+        }
+
+        OverlayContent {
+            width: parent.width
+            panel: box.alert
+        }
+
+        Item {
+            width: parent.width
+            height: 64
+            visible: box.progress
+
+            BusyIndicator {
+                objectName: box.isTop ? "alertSpinner" : ""
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+                running: box.progress
+                palette.dark: "white"
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: 12
+            visible: !box.progress
+        }
+
+        Grid {
+            width: parent.width
+            columns: box.buttonsInRow ? 2 : 1
+
+            Repeater {
+                model: box.buttonOrder
+
+                AbstractButton {
+                    id: button
+
+                    required property int modelData
+                    required property int index
+
+                    objectName: box.isTop ? "alertButton" + modelData : ""
+                    width: box.buttonsInRow ? box.width / 2 : box.width
+                    height: 44
+                    text: box.alert ? box.alert.buttonTitles[modelData] : ""
+                    Accessible.name: text
+                    onClicked: box.alert.tapButton(modelData)
+
+                    background: Rectangle {
+                        color: button.down ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: Theme.separatorColor
+                        }
+                        Rectangle {
+                            visible: box.buttonsInRow && button.index > 0
+                            width: 1
+                            height: parent.height
+                            color: Theme.separatorColor
+                        }
+                    }
+
+                    contentItem: Text {
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        color: Theme.buttonTextColor
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 16
+                        font.bold: box.alert ? button.modelData === box.alert.cancelButtonIndex : false
+                        text: button.text
+                    }
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: appear.start()
+
+    ParallelAnimation {
+        id: appear
+        NumberAnimation { target: box; property: "scale"; from: 1.1; to: 1.0; duration: 150; easing.type: Easing.OutQuad }
+        NumberAnimation { target: box; property: "opacity"; from: 0.0; to: 1.0; duration: 150 }
+    }
+}

@@ -1,0 +1,50 @@
+#include "qml/BrisaViews.h"
+
+#include "app/toolkit/ScreenOverlays.h"
+#include "app/toolkit/TabBarController.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcViews, "brisa.views")
+
+namespace BrisaViews {
+
+void initialize()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(17);
+    QGuiApplication::setFont(font);
+}
+
+QUrl moduleUrl(const QString &file)
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brisa/") + file);
+}
+
+QQuickWindow *createAppWindow(
+    QQmlEngine &engine, TabBarController *tabBarController, ScreenOverlays *overlays)
+{
+    QQmlComponent component(&engine, moduleUrl(QStringLiteral("AppWindow.qml")));
+    QObject *created = component.createWithInitialProperties({
+        { QStringLiteral("tabBarController"), QVariant::fromValue(tabBarController) },
+        { QStringLiteral("overlays"), QVariant::fromValue(overlays) },
+    });
+    auto *window = qobject_cast<QQuickWindow *>(created);
+    if (!window) {
+        for (const QQmlError &error : component.errors())
+            qCWarning(lcViews, "%s", qPrintable(error.toString()));
+        delete created;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
+}
+
+} // namespace BrisaViews

@@ -1,0 +1,36 @@
+import QtQuick
+
+// The shown action sheets over a dimmed window; the newest is on top and takes the taps.
+Item {
+    id: sheetLayer
+
+    required property var overlays
+
+    visible: overlays.sheets.count > 0
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.dimColor
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    Repeater {
+        model: sheetLayer.overlays.sheets
+
+        SheetPanel {
+            required property var overlay
+            required property int index
+
+            sheet: overlay
+            isTop: index === sheetLayer.overlays.sheets.count - 1
+            z: index
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(sheetLayer.width, 480)
+        }
+    }
+}

@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// One action sheet: the title and the buttons in index order (destructive first, in red);
+// the cancel button stands apart at the bottom.
+Item {
+    id: panel
+
+    property var sheet
+    property bool isTop: false
+
+    readonly property var groupedButtons: {
+        const order = []
+        if (!sheet)
+            return order
+        for (let i = 0; i < sheet.numberOfButtons; ++i) {
+            if (i !== sheet.cancelButtonIndex)
+                order.push(i)
+        }
+        return order
+    }
+
+    objectName: isTop ? "topSheet" : ""
+    visible: isTop
+    enabled: isTop
+    height: column.implicitHeight + 8
+
+    component SheetButton: AbstractButton {
+        id: button
+
+        required property int buttonIndex
+        property bool first: false
+
+        objectName: panel.isTop ? "sheetButton" + buttonIndex : ""
+        width: parent.width
+        height: 44
+        text: panel.sheet ? panel.sheet.buttonTitles[buttonIndex] : ""
+        Accessible.name: text
+        onClicked: panel.sheet.tapButton(buttonIndex)
+
+        background: Rectangle {
+            color: button.down ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+            Rectangle {
+                visible: !button.first
+                width: parent.width
+                height: 1
+                color: Theme.separatorColor
+            }
+        }
+
+        contentItem: Text {
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            color: panel.sheet && button.buttonIndex === panel.sheet.destructiveButtonIndex
+                   ? Theme.destructiveColor : Theme.buttonTextColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.bold: panel.sheet ? button.buttonIndex === panel.sheet.cancelButtonIndex : false
+            text: button.text
+        }
+    }
+
+    Column {
+        id: column
+        x: 8
+        width: parent.width - 16
+        spacing: 8
+
+        Rectangle {
+            width: parent.width
+            height: group.implicitHeight
+            radius: 10
+            color: Theme.panelColor
+            clip: true
+            visible: group.implicitHeight > 0
+
+            Column {
+                id: group
+                width: parent.width
+
+                Text {
+                    objectName: panel.isTop ? "sheetTitle" : ""
+                    width: parent.width
+                    padding: 12
+                    visible: text !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "#6d6d72"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    text: panel.sheet ? panel.sheet.title : ""
+                }
+
+                OverlayContent {
+                    width: parent.width
+                    panel: panel.sheet
+                }
+
+                Repeater {
+                    model: panel.groupedButtons
+
+                    SheetButton {
+                        required property int modelData
+                        required property int index
+                        buttonIndex: modelData
+                        first: index === 0 && !panel.sheet.title
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 44
+            radius: 10
+            color: "white"
+            clip: true
+            visible: panel.sheet ? panel.sheet.cancelButtonIndex >= 0 : false
+
+            SheetButton {
+                buttonIndex: panel.sheet ? panel.sheet.cancelButtonIndex : -1
+                first: true
+            }
+        }
+    }
+
+    transform: Translate {
+        id: slide
+        y: 0
+    }
+
+    Component.onCompleted: rise.start()
+
+    NumberAnimation {
+        id: rise
+        target: slide
+        property: "y"
+        from: panel.height
+        to: 0
+        duration: 250
+        easing.type: Easing.OutCubic
+    }
+}

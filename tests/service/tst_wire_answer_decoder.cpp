@@ -1,0 +1,129 @@
+#include "app/ClientSettings.h"
+#include "service/AnswerDecoder.h"
+#include "service/DES3Util.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include <openssl/evp.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A service answer the way the platform writes it, around the given content of <return>.
+QByteArray soapAnswer(const QString &returnContent, const QString &returnTag = u"return"_s)
+{
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "
+            u"xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+            u"<soap:Body><ns2:answerResponse xmlns:ns2=\"http://127.0.0.1:8080/intfbrisa/ws/phoneintf\"><"_s
+        + returnTag + u'>' + returnContent + u"</"_s + returnTag
+        + u"></ns2:answerResponse></soap:Body></soap:Envelope>"_s)
+        .toUtf8();
+}
+
+QString inLines(const QString &base64, const QString &lineBreak)
+{
+    QString out;
+    for (qsizetype at = 0; at < base64.size(); at += 76)
+        out += base64.mid(at, 76) + lineBreak;
+    return out;
+}
+
+// Raw bytes encrypted with the client's key, straight through OpenSSL.
+QString encryptedBytes(const QByteArray &plain)
+{
+    const QByteArray key = ClientSettings::payloadKey();
+    const QByteArray iv = ClientSettings::payloadIV();
+    EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
+    QByteArray out(plain.size() + 8, '\0');
+    int produced = 0;
+    int last = 0;
+    EVP_EncryptInit_ex(context, EVP_des_ede3_cbc(), nullptr,
+        reinterpret_cast<const unsigned char *>(key.data()),
+        reinterpret_cast<const unsigned char *>(iv.data()));
+    EVP_EncryptUpdate(context, reinterpret_cast<unsigned char *>(out.data()), &produced,
+        reinterpret_cast<const unsigned char *>(plain.data()), int(plain.size()));
+    EVP_EncryptFinal_ex(context, reinterpret_cast<unsigned char *>(out.data()) + produced, &last);
+    EVP_CIPHER_CTX_free(context);
+    out.truncate(produced + last);
+    return QString::fromLatin1(out.toBase64());
+}
+
+} // namespace
+
+class AnswerDecoderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decryptedReturn_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<std::optional<QString>>("decrypted");
+
+        const QString longJson = u"[{\"busiName\":\"荐宝通\"}"_s + u",{\"id\":1}"_s.repeated(400) + u']';
+        QTest::newRow("plain code") << soapAnswer(DES3Util::encrypt(u"0"_s))
+                                    << std::optional<QString>(u"0"_s);
+        QTest::newRow("JSON answer") << soapAnswer(DES3Util::encrypt(u"{\"status\":0,\"token\":\"tk\"}"_s))
+                                     << std::optional<QString>(u"{\"status\":0,\"token\":\"tk\"}"_s);
+        QTest::newRow("lines of 76 with CRLF") << soapAnswer(inLines(DES3Util::encrypt(longJson), u"\r\n"_s))
+                                               << std::optional<QString>(longJson);
+        QTest::newRow("lines of 76 with spaces")
+            << soapAnswer(inLines(DES3Util::encrypt(longJson), u"  "_s)) << std::optional<QString>(longJson);
+        QTest::newRow("indented envelope")
+            << QByteArray("<soap:Envelope>\n  <soap:Body>\n    <ns2:r>\n      <return>")
+                + DES3Util::encrypt(u"0"_s).toUtf8()
+                + "</return>\n    </ns2:r>\n  </soap:Body>\n</soap:Envelope>\n"
+            << std::optional<QString>(u"0"_s);
+        QTest::newRow("prefixed return")
+            << soapAnswer(DES3Util::encrypt(u"0"_s), u"ns2:return"_s) << std::optional<QString>(QString());
+        QTest::newRow("no return element") << QByteArray(
+            "<soap:Envelope><soap:Body><soap:Fault><faultstring>boom</faultstring></soap:Fault>"
+            "</soap:Body></soap:Envelope>") << std::optional<QString>(QString());
+        QTest::newRow("empty return") << soapAnswer(QString()) << std::optional<QString>(QString());
+        QTest::newRow("empty body") << QByteArray() << std::optional<QString>(QString());
+        QTest::newRow("HTML error page")
+            << QByteArray("<html><body>502 Bad Gateway</body></html>") << std::optional<QString>(QString());
+        QTest::newRow("body not UTF-8")
+            << soapAnswer(DES3Util::encrypt(u"0"_s)).replace("soap:Body>", "soap:Body>\xff")
+            << std::optional<QString>(QString());
+        // All character data of the document belongs to the entry: other text breaks the Base64.
+        QTest::newRow("text outside return") << QByteArray("<a><note>说明</note><return>")
+                + DES3Util::encrypt(u"0"_s).toUtf8()
+                + "</return></a>" << std::optional<QString>(QString());
+        QTest::newRow("plaintext not UTF-8")
+            << soapAnswer(encryptedBytes("ok\xff\xfe")) << std::optional<QString>();
+        QTest::newRow("plaintext through OpenSSL")
+            << soapAnswer(encryptedBytes("荐宝通")) << std::optional<QString>(u"荐宝通"_s);
+        QTest::newRow("return not Base64") << soapAnswer(u"0"_s) << std::optional<QString>(QString());
+    }
+    void decryptedReturn()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(std::optional<QString>, decrypted);
+        QCOMPARE(AnswerDecoder::decryptedReturn(body), decrypted);
+    }
+
+    void decodedJson_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<std::optional<QJsonValue>>("json");
+        QTest::newRow("object") << soapAnswer(DES3Util::encrypt(u"{\"status\":\"0\"}"_s))
+                                << std::optional<QJsonValue>(QJsonObject { { u"status"_s, u"0"_s } });
+        QTest::newRow("array") << soapAnswer(DES3Util::encrypt(u"[1,2]"_s))
+                               << std::optional<QJsonValue>(QJsonArray { 1, 2 });
+        QTest::newRow("bare code") << soapAnswer(DES3Util::encrypt(u"0"_s)) << std::optional<QJsonValue>();
+        QTest::newRow("no answer") << QByteArray() << std::optional<QJsonValue>();
+    }
+    void decodedJson()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(std::optional<QJsonValue>, json);
+        QCOMPARE(AnswerDecoder::decodedJson(body), json);
+    }
+};
+
+QTEST_GUILESS_MAIN(AnswerDecoderTest)
+#include "tst_wire_answer_decoder.moc"
