@@ -59,6 +59,15 @@ HttpService::HttpService(const ServiceSettings &settings, const ServiceDatabase 
     server.set_keep_alive_timeout(keepAliveIdleSeconds);
     server.set_payload_max_length(largestRequestBytes);
     server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+    // Measured on loopback: brotli at the library's fixed quality costs about 55 ms per catalogue
+    // answer and saves a quarter (the payload is Base64 of ciphertext); gzip saves as much for about
+    // 1 ms. So only gzip is offered. The request object is the library's own, not a const one.
+    server.set_pre_routing_handler([](const httplib::Request &q, httplib::Response &) {
+        auto range = const_cast<httplib::Request &>(q).headers.equal_range("Accept-Encoding");
+        for (auto it = range.first; it != range.second; ++it)
+            it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     const std::string path = ClientSettings::servicePath;
     server.Post(path, [this](const httplib::Request &q, httplib::Response &r) { answerSoap(q, r); });

@@ -6,6 +6,13 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcEnvelope, "brisa.service")
+
+// The key and IV ship with every client, so an encrypted password or token in a log is as
+// good as clear text: the logged envelope masks these values.
+bool isSecretParameter(const QString &key)
+{
+    return key == u"loginPwd" || key == u"token";
+}
 } // namespace
 
 QString WebServiceUtil::getSoapMessage(
@@ -13,6 +20,7 @@ QString WebServiceUtil::getSoapMessage(
 {
     // Keys are plain ASCII names and values Base64, so nothing needs XML escaping.
     QString soap;
+    QString logged;
     soap += QLatin1String(
         R"(<soapenv:Envelope xmlns:soapenv="http://schemas.xmlsoap.org/soap/envelope/" xmlns:ws=")");
     soap += nameSpace;
@@ -20,15 +28,20 @@ QString WebServiceUtil::getSoapMessage(
     soap += QLatin1String("<soapenv:Header/>");
     soap += QLatin1String("<soapenv:Body>");
     soap += QLatin1String("<ws:") + method + QLatin1Char('>');
+    logged = soap;
     for (const auto &[key, value] : params) {
-        soap += QLatin1Char('<') + key + QLatin1Char('>');
-        soap += DES3Util::encrypt(value);
-        soap += QLatin1String("</") + key + QLatin1Char('>');
+        const QString open = QLatin1Char('<') + key + QLatin1Char('>');
+        const QString close = QLatin1String("</") + key + QLatin1Char('>');
+        const QString encrypted = DES3Util::encrypt(value);
+        soap += open + encrypted + close;
+        logged += open + (isSecretParameter(key) ? QStringLiteral("******") : encrypted) + close;
     }
-    soap += QLatin1String("</ws:") + method + QLatin1Char('>');
-    soap += QLatin1String("</soapenv:Body>");
-    soap += QLatin1String("</soapenv:Envelope>");
-    qCDebug(lcEnvelope, "soapMessage--->%s", qUtf8Printable(soap));
+    QString tail = QLatin1String("</ws:") + method + QLatin1Char('>');
+    tail += QLatin1String("</soapenv:Body>");
+    tail += QLatin1String("</soapenv:Envelope>");
+    soap += tail;
+    logged += tail;
+    qCDebug(lcEnvelope, "soapMessage--->%s", qUtf8Printable(logged));
     return soap;
 }
 

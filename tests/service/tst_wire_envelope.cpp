@@ -120,10 +120,16 @@ private slots:
         const QString soap = WebServiceUtil::getSoapMessage(
             endpoint, u"login"_s, { { u"opPhone"_s, u"13800138000"_s }, { u"loginPwd"_s, u"hunter2pw"_s } });
         qInstallMessageHandler(previous);
-        QCOMPARE(loggedTexts, QStringList { u"soapMessage--->"_s + soap });
+        // The password's ciphertext is masked: with the shipped key it would decrypt at once.
+        const QString encryptedPassword = DES3Util::encrypt(u"hunter2pw"_s);
+        QString expected = soap;
+        expected.replace(encryptedPassword, u"******"_s);
+        QCOMPARE(loggedTexts, QStringList { u"soapMessage--->"_s + expected });
         QCOMPARE(loggedTypes, QList<QtMsgType> { QtDebugMsg });
+        QVERIFY(!loggedTexts.first().contains(encryptedPassword));
         QVERIFY(!loggedTexts.first().contains(u"hunter2pw"_s));
         QVERIFY(!loggedTexts.first().contains(u"13800138000"_s));
+        QVERIFY(loggedTexts.first().contains(DES3Util::encrypt(u"13800138000"_s)));
     }
 
     void request_data()

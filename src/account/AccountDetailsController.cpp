@@ -1,0 +1,88 @@
+#include "account/AccountDetailsController.h"
+
+#include "app/BRISAUtil.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+#include "service/ServiceOperations.h"
+#include "service/SoapConnection.h"
+
+AccountDetailsController::AccountDetailsController(QObject *parent)
+    : ViewController(parent)
+    , m_connection(new SoapConnection(this))
+{
+    connect(m_connection, &SoapConnection::finished, this,
+        [this](const QByteArray &data) { connectionDidFinishLoading(data); });
+    connect(
+        m_connection, &SoapConnection::failed, this, &AccountDetailsController::connectionDidFailWithError);
+}
+
+QByteArray AccountDetailsController::responseSOAPData() const
+{
+    return m_connection->responseSOAPData();
+}
+
+int AccountDetailsController::tableViewNumberOfRowsInSection(int) const
+{
+    return int(m_nameArray.size());
+}
+
+AccountCell AccountDetailsController::tableViewCellForRowAtIndexPath(int row) const
+{
+    AccountCell cell;
+    cell.text = m_nameArray.value(row);
+    cell.detailText = m_valueArray.value(row);
+    return cell;
+}
+
+void AccountDetailsController::fillRows(const QStringList &names)
+{
+    m_nameArray = names;
+    m_valueArray = QStringList(names.size(), QString(""));
+    reloadData();
+}
+
+void AccountDetailsController::createTableView()
+{
+    if (m_tableView)
+        return;
+    m_tableView = new AccountCellModel(this);
+    reloadData();
+    emit mTableViewChanged();
+}
+
+void AccountDetailsController::setValues(const QStringList &values)
+{
+    for (qsizetype row = 0; row < m_valueArray.size(); ++row)
+        m_valueArray[row] = values.value(row);
+    reloadData();
+}
+
+void AccountDetailsController::reloadData()
+{
+    if (!m_tableView)
+        return;
+    QList<AccountCell> cells;
+    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
+        cells.append(tableViewCellForRowAtIndexPath(row));
+    m_tableView->setCells(cells);
+}
+
+AlertView *AccountDetailsController::startRequest(const ServiceCall &call)
+{
+    if (!m_connection->start(call))
+        return nullptr;
+    return BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+}
+
+void AccountDetailsController::connectionDidFailWithError(const QString &)
+{
+    // The connection has logged the error's description.
+    dismissProgressAlert();
+    BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
+}
+
+QString AccountDetailsController::storedText(const char *key)
+{
+    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
+}

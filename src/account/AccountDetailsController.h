@@ -1,0 +1,66 @@
+#pragma once
+
+#include "account/AccountCellModel.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+#include "app/toolkit/ViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class SoapConnection;
+struct ServiceCall;
+
+// What the personal and the bank information screens share: a fixed list of labelled rows
+// whose values one request fills, and the way that request ends in failure. Each screen
+// loads in its own order and reads its own answer.
+class AccountDetailsController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(AccountCellModel *mTableView READ mTableView NOTIFY mTableViewChanged)
+
+public:
+    explicit AccountDetailsController(QObject *parent = nullptr);
+
+    const QStringList &nameArray() const { return m_nameArray; }
+    const QStringList &valueArray() const { return m_valueArray; }
+    // The table's rows; nullptr until the screen has built its table.
+    AccountCellModel *mTableView() const { return m_tableView; }
+
+    SoapConnection *connection() const { return m_connection; }
+    QByteArray responseSOAPData() const;
+
+    int numberOfSectionsInTableView() const { return 1; }
+    int tableViewNumberOfRowsInSection(int section) const;
+    AccountCell tableViewCellForRowAtIndexPath(int row) const;
+
+    virtual void connectionDidFinishLoading(const QByteArray &responseSOAPData) = 0;
+    void connectionDidFailWithError(const QString &errorDescription);
+
+    static constexpr const char *networkFailureMessage = "数据请求失败，\n请检查您的手机网络！";
+    static constexpr const char *progressMessage = "数据请求中，请稍后...";
+
+signals:
+    void mTableViewChanged();
+
+protected:
+    // The labels, each with an empty value.
+    void fillRows(const QStringList &names);
+    void createTableView();
+    // Values beyond the labels are dropped; missing ones stay empty.
+    void setValues(const QStringList &values);
+    // Starts the call and, when it is under way, shows the progress alert; nullptr when the
+    // call could not be started, so no progress alert is left on screen.
+    AlertView *startRequest(const ServiceCall &call);
+    virtual void dismissProgressAlert() = 0;
+
+    static QString storedText(const char *key);
+
+private:
+    void reloadData();
+
+    QStringList m_nameArray;
+    QStringList m_valueArray;
+    QPointer<AccountCellModel> m_tableView;
+    SoapConnection *m_connection;
+};

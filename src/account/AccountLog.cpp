@@ -1,0 +1,3 @@
+#include "account/AccountLog.h"
+
+Q_LOGGING_CATEGORY(lcAccountScreens, "brisa.account")

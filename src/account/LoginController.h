@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/ViewController.h"
+#include "recommend/TextFieldState.h"
+
+#include <QPointer>
+#include <QSizeF>
+#include <QVariantMap>
+
+class SoapConnection;
+
+// The login screen: the agent's phone number and platform password, "记住密码", and the
+// "登录" bar button, which checks the fields and calls login. An accepted login stores the
+// token, the phone number and (with the switch on) the password, then closes the screen.
+class LoginController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(TextFieldState *userPhoneText READ userPhoneText CONSTANT)
+    Q_PROPERTY(TextFieldState *userPwdText READ userPwdText CONSTANT)
+    Q_PROPERTY(bool isSaveSwitch READ isSaveSwitch WRITE setSaveSwitch NOTIFY saveSwitchChanged)
+    Q_PROPERTY(QString hintText READ hintText CONSTANT)
+    // The width of the screen's view (W); the view reports it.
+    Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantMap frames READ frames NOTIFY layoutChanged)
+
+public:
+    explicit LoginController(QObject *parent = nullptr);
+
+    QUrl viewSource() const override { return QUrl(QStringLiteral("account/LoginView.qml")); }
+
+    TextFieldState *userPhoneText() { return &m_userPhoneText; }
+    TextFieldState *userPwdText() { return &m_userPwdText; }
+    bool isSaveSwitch() const { return m_isSaveSwitch; }
+    void setSaveSwitch(bool on);
+    QString hintText() const;
+
+    QSizeF viewSize() const { return m_viewSize; }
+    void setViewSize(const QSizeF &size);
+    QVariantMap frames() const { return framesFor(m_viewSize.width()); }
+    // The controls' frames for a view `width` wide; the switch keeps its own size.
+    static QVariantMap framesFor(qreal width);
+
+    // "登录": checks the two fields in order and starts the login.
+    Q_INVOKABLE void loginAction();
+    // Builds and starts the login request.
+    void login(const QString &opPhone, const QString &loginPwd);
+    // The Done key of the password field: only hides the keyboard.
+    Q_INVOKABLE bool textFieldShouldReturn(TextFieldState *textField);
+    // A touch on the background: both fields give up the keyboard.
+    Q_INVOKABLE void touchesBegan();
+
+    void connectionDidFinishLoading(const QByteArray &responseSOAPData);
+    void connectionDidFailWithError(const QString &errorDescription);
+
+    SoapConnection *connection() const { return m_connection; }
+    AlertView *loginAlert() const { return m_loginAlert; }
+
+signals:
+    void saveSwitchChanged();
+    void layoutChanged();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void dismissProgress();
+
+    TextFieldState m_userPhoneText;
+    TextFieldState m_userPwdText;
+    bool m_isSaveSwitch = true;
+    QSizeF m_viewSize;
+    SoapConnection *m_connection;
+    QPointer<AlertView> m_loginAlert;
+};

@@ -1,0 +1,187 @@
+#include "account/MyAccountController.h"
+
+#include "app/BRISAUtil.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/BarButtonItem.h"
+#include "app/toolkit/NavigationController.h"
+#include "service/AnswerDecoder.h"
+#include "service/ServiceAnswers.h"
+#include "service/ServiceOperations.h"
+#include "service/SoapConnection.h"
+
+namespace {
+
+const QString phoneKey = QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE);
+const QString passwordKey = QString::fromLatin1(KeyChainUtil::KEY_USER_PWD);
+const QString tokenKey = QString::fromLatin1(KeyChainUtil::KEY_TOKEN);
+
+} // namespace
+
+MyAccountController::MyAccountController(QObject *parent)
+    : ViewController(parent)
+    , m_userPhoneText(new TextFieldState(QStringLiteral("荐宝通注册的手机号码"), 0, this))
+    , m_userPwdText(new TextFieldState(QStringLiteral("荐宝通网站的登录密码"), 0, this))
+    , m_connection(new SoapConnection(this))
+{
+    m_userPwdText->setSecureTextEntry(true);
+    for (TextFieldState *field : { m_userPhoneText, m_userPwdText }) {
+        field->setChangeFilter([this](TextFieldState *edited, TextRange range, const QString &replacement) {
+            return textField(edited, range, replacement);
+        });
+    }
+    connect(m_connection, &SoapConnection::finished, this, &MyAccountController::connectionDidFinishLoading);
+    connect(m_connection, &SoapConnection::failed, this, &MyAccountController::connectionDidFailWithError);
+}
+
+void MyAccountController::viewDidLoad()
+{
+    auto *logout = new BarButtonItem(QStringLiteral("注销"), BarButtonItem::Style::Done);
+    connect(logout, &BarButtonItem::triggered, this, &MyAccountController::deleteuttonPressed);
+    navigationItem()->setRightBarButtonItem(logout);
+    m_userPhoneText->setText(KeyChainUtil::load(phoneKey).value_or(QString()));
+    m_userPwdText->setText(KeyChainUtil::load(passwordKey).value_or(QString()));
+}
+
+void MyAccountController::deleteuttonPressed()
+{
+    KeyChainUtil::deleteValue(phoneKey);
+    KeyChainUtil::deleteValue(passwordKey);
+    KeyChainUtil::deleteValue(tokenKey);
+    m_userPhoneText->setText(QString());
+    m_userPwdText->setText(QString());
+    if (!m_bindButtonShown) {
+        m_bindButtonShown = true;
+        emit bindButtonShownChanged();
+    }
+}
+
+void MyAccountController::bindButtonPressed()
+{
+    const QString phone = m_userPhoneText->text();
+    const QString password = m_userPwdText->text();
+    if (phone.isEmpty()) {
+        showOwnAlert(password.isEmpty() ? QStringLiteral("请输入手机号码和登录密码！")
+                                        : QStringLiteral("请输入手机号码！"),
+            PhoneInvalidTag);
+        return;
+    }
+    // Unlike the login screen, a missing password is reported before the number's length.
+    if (password.isEmpty()) {
+        showOwnAlert(QStringLiteral("请输入登录密码！"), PasswordMissingTag);
+        return;
+    }
+    if (phone.size() != 11) {
+        BRISAUtil::showAlertDialog({}, QStringLiteral("手机号码的长度应为11位！"));
+        return;
+    }
+    if (!phone.startsWith(u'1')) {
+        showOwnAlert(QStringLiteral("您输入的手机号码不符合规则!"), PhoneInvalidTag);
+        return;
+    }
+    if (KeyChainUtil::load(phoneKey) == phone && KeyChainUtil::load(passwordKey) == password) {
+        BRISAUtil::showAlertDialog({}, QStringLiteral("手机号码与登录密码均未发生变更，无需再次绑定！"));
+        return;
+    }
+    // A call that could not be started leaves no progress alert behind.
+    if (login(phone, password))
+        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+}
+
+bool MyAccountController::login(const QString &opPhone, const QString &loginPwd)
+{
+    return m_connection->start(ServiceOperations::login(opPhone, loginPwd));
+}
+
+void MyAccountController::dismissProgressAlert()
+{
+    if (m_loginAlert)
+        m_loginAlert->dismissWithClickedButtonIndex(0, true);
+}
+
+void MyAccountController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
+{
+    dismissProgressAlert();
+    const ServiceOperations::LoginResult result
+        = ServiceOperations::loginResult(AnswerDecoder::decryptedReturn(responseSOAPData));
+    if (!result.accepted) {
+        BRISAUtil::showAlertDialog({}, QString::fromUtf8(refusedMessage));
+        return;
+    }
+    KeyChainUtil::save(tokenKey, result.token);
+    KeyChainUtil::save(phoneKey, m_userPhoneText->text());
+    KeyChainUtil::save(passwordKey, m_userPwdText->text());
+    AlertView *accepted = showAlertView(QStringLiteral("提示"), QString::fromUtf8(acceptedMessage));
+    accepted->setTag(BindAcceptedTag);
+    accepted->show();
+}
+
+void MyAccountController::connectionDidFailWithError(const QString &)
+{
+    // The connection has logged the error's description.
+    dismissProgressAlert();
+    BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
+}
+
+AlertView *MyAccountController::showAlertView(const QString &title, const QString &message)
+{
+    auto *alert = new AlertView(title, message, QStringLiteral("确定"), { QStringLiteral("取消") });
+    watch(alert);
+    return alert;
+}
+
+void MyAccountController::showOwnAlert(const QString &message, AlertTag tag)
+{
+    auto *alert = new AlertView(QStringLiteral("提示"), message, QStringLiteral("确定"), {});
+    alert->setTag(tag);
+    watch(alert);
+    alert->show();
+}
+
+void MyAccountController::watch(AlertView *alert)
+{
+    QPointer<AlertView> guard(alert);
+    connect(alert, &AlertView::clickedButtonAtIndex, this,
+        [this, guard](int buttonIndex) { alertView(guard, buttonIndex); });
+}
+
+void MyAccountController::alertView(AlertView *alert, int)
+{
+    if (!alert)
+        return;
+    switch (alert->tag()) {
+    case BindAcceptedTag:
+        if (navigationController() && navigationController()->topViewController() == this)
+            navigationController()->popViewControllerAnimated(true);
+        break;
+    case PhoneInvalidTag:
+        m_userPhoneText->setText(QString());
+        m_userPwdText->resignFirstResponder();
+        m_userPhoneText->becomeFirstResponder();
+        break;
+    case PasswordMissingTag:
+        m_userPhoneText->resignFirstResponder();
+        m_userPwdText->becomeFirstResponder();
+        break;
+    default:
+        break;
+    }
+}
+
+void MyAccountController::buttonpressed()
+{
+    m_userPhoneText->resignFirstResponder();
+    m_userPwdText->resignFirstResponder();
+}
+
+bool MyAccountController::textFieldShouldReturn(TextFieldState *)
+{
+    // The phone pad has no return key; in practice this is the password field's.
+    m_userPwdText->resignFirstResponder();
+    return true;
+}
+
+bool MyAccountController::textField(TextFieldState *, TextRange range, const QString &) const
+{
+    return range.location <= lastEditableIndex;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "account/AccountDetailsController.h"
+
+// The bank account registered for the agent's commission: four values of the answer.
+class UserBankController : public AccountDetailsController
+{
+    Q_OBJECT
+
+public:
+    explicit UserBankController(QObject *parent = nullptr);
+
+    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserBankView.qml")); }
+
+    AlertView *bankInfoAlert() const { return m_bankInfoAlert; }
+
+    void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;
+
+    static QStringList labels();
+    static QStringList resultKeys();
+    // How to register an account by SMS, naming the registration number.
+    static QString noAccountMessage();
+
+protected:
+    void viewDidLoad() override;
+    void dismissProgressAlert() override;
+
+private:
+    QPointer<AlertView> m_bankInfoAlert;
+};

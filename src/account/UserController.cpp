@@ -1,0 +1,97 @@
+#include "account/UserController.h"
+
+#include "account/LoginController.h"
+#include "account/UserBankController.h"
+#include "account/UserInfoController.h"
+#include "account/UserQueryController.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/ActionSheet.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+
+#include <QPointer>
+
+UserController::UserController(QObject *parent)
+    : ViewController(parent)
+{ }
+
+void UserController::viewDidLoad()
+{
+    m_imageArr = { QStringLiteral("user_info.png"), QStringLiteral("user_bank.png"),
+        QStringLiteral("user_query.png") };
+    m_titleArr = { QStringLiteral("个人信息"), QStringLiteral("银行账户"), QStringLiteral("推荐记录") };
+    QList<AccountCell> cells;
+    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
+        cells.append(tableViewCellForRowAtIndexPath(row));
+    m_rows.setCells(cells);
+}
+
+int UserController::tableViewNumberOfRowsInSection(int) const
+{
+    return int(m_imageArr.size());
+}
+
+AccountCell UserController::tableViewCellForRowAtIndexPath(int row) const
+{
+    AccountCell cell;
+    cell.text = m_titleArr.value(row);
+    cell.imageName = m_imageArr.value(row);
+    cell.hasDisclosureIndicator = true;
+    return cell;
+}
+
+bool UserController::isLoggedIn()
+{
+    // The password is looked up only for a stored phone number.
+    if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)))
+        return false;
+    return KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD)).has_value();
+}
+
+ViewController *UserController::createScreenForRow(int row) const
+{
+    switch (row) {
+    case UserInfoRow:
+        return new UserInfoController;
+    case UserBankRow:
+        return new UserBankController;
+    case UserQueryRow:
+        return new UserQueryController;
+    default:
+        return nullptr;
+    }
+}
+
+void UserController::tableViewDidSelectRowAtIndexPath(int row)
+{
+    if (row < 0 || row >= tableViewNumberOfRowsInSection(0) || !navigationController())
+        return;
+    if (!isLoggedIn()) {
+        showLoginSheet();
+        return;
+    }
+    ViewController *screen = createScreenForRow(row);
+    screen->setTitle(m_titleArr.at(row));
+    navigationController()->pushViewController(screen, true);
+}
+
+void UserController::showLoginSheet()
+{
+    auto *sheet = new ActionSheet(
+        QStringLiteral("该功能需要登录后才能查看"), QStringLiteral("取消"), {}, { QStringLiteral("登录") });
+    QPointer<ActionSheet> guard(sheet);
+    connect(sheet, &ActionSheet::clickedButtonAtIndex, this,
+        [this, guard](int buttonIndex) { actionSheet(guard, buttonIndex); });
+    sheet->showInView();
+}
+
+void UserController::actionSheet(ActionSheet *sheet, int buttonIndex)
+{
+    if (!sheet || buttonIndex == sheet->cancelButtonIndex() || buttonIndex != LoginButton)
+        return;
+    if (!navigationController())
+        return;
+    auto *login = new LoginController;
+    login->setTitle(QStringLiteral("用户登录"));
+    navigationController()->pushViewController(login, true);
+}

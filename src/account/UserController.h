@@ -1,0 +1,50 @@
+#pragma once
+
+#include "account/AccountCellModel.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+#include "app/toolkit/ViewController.h"
+
+#include <QStringList>
+
+class ActionSheet;
+
+// The account tab: three rows, one per account screen. A row opens its screen only for an
+// agent with a stored phone number and password; otherwise a sheet offers the login.
+class UserController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(AccountCellModel *rows READ rows CONSTANT)
+
+public:
+    // The rows, in order.
+    enum Row { UserInfoRow = 0, UserBankRow = 1, UserQueryRow = 2 };
+    // The login sheet's buttons by index.
+    enum SheetButton { LoginButton = 0, CancelButton = 1 };
+
+    explicit UserController(QObject *parent = nullptr);
+
+    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserView.qml")); }
+
+    const QStringList &imageArr() const { return m_imageArr; }
+    const QStringList &titleArr() const { return m_titleArr; }
+    AccountCellModel *rows() { return &m_rows; }
+
+    int numberOfSectionsInTableView() const { return 1; }
+    int tableViewNumberOfRowsInSection(int section) const;
+    AccountCell tableViewCellForRowAtIndexPath(int row) const;
+    Q_INVOKABLE void tableViewDidSelectRowAtIndexPath(int row);
+    void actionSheet(ActionSheet *sheet, int buttonIndex);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    static bool isLoggedIn();
+    ViewController *createScreenForRow(int row) const;
+    void showLoginSheet();
+
+    QStringList m_imageArr;
+    QStringList m_titleArr;
+    AccountCellModel m_rows;
+};

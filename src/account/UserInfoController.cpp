@@ -1,0 +1,68 @@
+#include "account/UserInfoController.h"
+
+#include "account/AccountLog.h"
+#include "account/AnswerText.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+#include "service/AnswerDecoder.h"
+#include "service/ServiceOperations.h"
+
+UserInfoController::UserInfoController(QObject *parent)
+    : AccountDetailsController(parent)
+{ }
+
+QStringList UserInfoController::labels()
+{
+    return { QStringLiteral("手机号码"), QStringLiteral("姓名"), QStringLiteral("状态"),
+        QStringLiteral("类型"), QStringLiteral("归属地区"), QStringLiteral("归属县市"),
+        QStringLiteral("归属营业厅"), QStringLiteral("注册时间") };
+}
+
+QStringList UserInfoController::resultKeys()
+{
+    return { QStringLiteral("opName"), QStringLiteral("opStatus"), QStringLiteral("opType"),
+        QStringLiteral("cityName"), QStringLiteral("countyName"), QStringLiteral("channelName"),
+        QStringLiteral("regTime") };
+}
+
+void UserInfoController::viewDidLoad()
+{
+    // The request goes out first; the labels and the table follow.
+    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
+    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+    qCDebug(lcAccountScreens, "paramDic==%s",
+        qUtf8Printable(AnswerText::logText(QJsonObject { { QStringLiteral("opPhone"), phone } })));
+    m_userInfoAlert = startRequest(ServiceOperations::queryUserInfo(phone, token));
+    fillRows(labels());
+    createTableView();
+}
+
+void UserInfoController::dismissProgressAlert()
+{
+    if (m_userInfoAlert)
+        m_userInfoAlert->dismissWithClickedButtonIndex(0, true);
+}
+
+void UserInfoController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
+{
+    dismissProgressAlert();
+    const std::optional<QJsonValue> parsed = AnswerDecoder::decodedJson(responseSOAPData);
+    // A null value reads as an empty text.
+    const std::optional<QJsonValue> answer
+        = parsed ? std::optional(AnswerText::withNullsAsEmptyTexts(*parsed)) : std::nullopt;
+    qCDebug(lcAccountScreens, "returnDic==%s",
+        answer && answer->isObject() ? qUtf8Printable(AnswerText::logText(answer->toObject())) : "(null)");
+
+    if (!ServiceOperations::hasMembers(answer)) {
+        auto *alert = new AlertView(
+            QStringLiteral("提示"), QString::fromUtf8(noDetailsMessage), QStringLiteral("确定"), {});
+        alert->show();
+        return;
+    }
+    const QJsonObject details = answer->toObject();
+    QStringList values { storedText(KeyChainUtil::KEY_USER_PHONE) };
+    for (const QString &key : resultKeys())
+        values.append(AnswerText::displayText(details.value(key)));
+    setValues(values);
+}

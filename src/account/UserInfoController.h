@@ -1,0 +1,30 @@
+#pragma once
+
+#include "account/AccountDetailsController.h"
+
+// The agent's personal details: the stored phone number and seven values of the answer.
+class UserInfoController : public AccountDetailsController
+{
+    Q_OBJECT
+
+public:
+    explicit UserInfoController(QObject *parent = nullptr);
+
+    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserInfoView.qml")); }
+
+    AlertView *userInfoAlert() const { return m_userInfoAlert; }
+
+    void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;
+
+    static QStringList labels();
+    // The answer's members shown in rows 1 to 7.
+    static QStringList resultKeys();
+    static constexpr const char *noDetailsMessage = "对不起，没有你的详细信息！";
+
+protected:
+    void viewDidLoad() override;
+    void dismissProgressAlert() override;
+
+private:
+    QPointer<AlertView> m_userInfoAlert;
+};

@@ -1,0 +1,229 @@
+#include "account/UserQueryController.h"
+
+#include "account/AccountLog.h"
+#include "account/AnswerText.h"
+#include "account/PickerController.h"
+#include "account/RecommendRecords.h"
+#include "app/BRISAUtil.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/ActionSheet.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/BarButtonItem.h"
+#include "app/toolkit/NavigationController.h"
+#include "service/AnswerDecoder.h"
+#include "service/ServiceAnswers.h"
+#include "service/ServiceOperations.h"
+#include "service/SoapConnection.h"
+
+#include <algorithm>
+
+namespace {
+
+const QUrl pickerViewSource(QStringLiteral("account/PickerView.qml"));
+
+QString storedText(const char *key)
+{
+    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
+}
+
+} // namespace
+
+UserQueryController::UserQueryController(QObject *parent)
+    : ViewController(parent)
+    , m_connection(new SoapConnection(this))
+{
+    // This screen's answers are not announced in the log.
+    m_connection->setLogsSuccess(false);
+    connect(m_connection, &SoapConnection::finished, this, &UserQueryController::connectionDidFinishLoading);
+    connect(m_connection, &SoapConnection::failed, this, &UserQueryController::connectionDidFailWithError);
+}
+
+QStringList UserQueryController::yearList(int currentYear)
+{
+    QStringList years;
+    for (int year = firstYear; year <= std::max(lastListedYear, currentYear); ++year)
+        years.append(QString::number(year));
+    return years;
+}
+
+QStringList UserQueryController::monthNames()
+{
+    return { QStringLiteral("一月"), QStringLiteral("二月"), QStringLiteral("三月"), QStringLiteral("四月"),
+        QStringLiteral("五月"), QStringLiteral("六月"), QStringLiteral("七月"), QStringLiteral("八月"),
+        QStringLiteral("九月"), QStringLiteral("十月"), QStringLiteral("十一月"), QStringLiteral("十二月") };
+}
+
+QStringList UserQueryController::monthCodes()
+{
+    return { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
+        QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
+        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12") };
+}
+
+void UserQueryController::viewDidLoad()
+{
+    auto *search = new BarButtonItem(QStringLiteral("查询"), BarButtonItem::Style::Bordered);
+    connect(search, &BarButtonItem::triggered, this, &UserQueryController::searchButtonPressed);
+    navigationItem()->setRightBarButtonItem(search);
+
+    setStartDateText(BRISAUtil::lastMonth());
+    setEndDateText(BRISAUtil::thisMonth());
+    m_subviews = { QStringLiteral("startCaption"), QStringLiteral("startDateText"),
+        QStringLiteral("endCaption"), QStringLiteral("endDateText") };
+    emit subviewsChanged();
+
+    m_yearMArr = yearList(BRISAUtil::thisMonth().left(4).toInt());
+    m_monthMArr = monthNames();
+    m_monthDigitArr = monthCodes();
+    m_datePicker
+        = new PickerController(QRectF(0, 0, 320, 200), m_yearMArr, m_monthMArr, m_monthDigitArr, this);
+
+    // Eleven line breaks make the sheet tall enough for the chooser above its buttons.
+    m_myActionSheet
+        = new ActionSheet(QString(11, u'\n'), QStringLiteral("取消"), {}, { QStringLiteral("确定") }, this);
+    connect(m_myActionSheet, &ActionSheet::clickedButtonAtIndex, this,
+        [this](int buttonIndex) { actionSheet(m_myActionSheet, buttonIndex); });
+}
+
+void UserQueryController::setStartDateText(const QString &text)
+{
+    if (text == m_startDateText)
+        return;
+    m_startDateText = text;
+    emit startDateTextChanged();
+}
+
+void UserQueryController::setEndDateText(const QString &text)
+{
+    if (text == m_endDateText)
+        return;
+    m_endDateText = text;
+    emit endDateTextChanged();
+}
+
+void UserQueryController::textFieldDidBeginEditing(int tag)
+{
+    if (!m_myActionSheet)
+        return;
+    m_textFieldTag = tag;
+    // The month fields take no typing: the sheet is their only input.
+    m_myActionSheet->showInView();
+    m_datePicker->setDefultDate(tag == StartDateTag ? m_startDateText : m_endDateText);
+    if (m_myActionSheet->contentSource() != pickerViewSource)
+        m_myActionSheet->setContent(pickerViewSource, m_datePicker);
+}
+
+void UserQueryController::actionSheet(ActionSheet *sheet, int buttonIndex)
+{
+    if (!sheet)
+        return;
+    const QString chosen = m_datePicker->outPrintData();
+    if (buttonIndex == sheet->cancelButtonIndex() || buttonIndex != ConfirmButton)
+        return;
+    if (m_textFieldTag == StartDateTag)
+        setStartDateText(chosen);
+    else
+        setEndDateText(chosen);
+}
+
+void UserQueryController::searchButtonPressed()
+{
+    const QString start = m_startDateText;
+    const QString end = m_endDateText;
+    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
+    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+
+    if (!timeCheckBeginTime(start.toInt(), end.toInt())) {
+        BRISAUtil::showAlertDialog(QStringLiteral("提示"), QString::fromUtf8(rangeMessage));
+        setStartDateText(BRISAUtil::lastMonth());
+        setEndDateText(BRISAUtil::thisMonth());
+        return;
+    }
+    if (m_subviews.size() > formSubviewCount)
+        removeResults();
+
+    const QJsonObject logged { { QStringLiteral("opPhone"), phone }, { QStringLiteral("startMonth"), start },
+        { QStringLiteral("endMonth"), end } };
+    qCDebug(lcAccountScreens, "paramDic --->%s", qUtf8Printable(AnswerText::logText(logged)));
+
+    m_recordsInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+    if (!m_connection->start(ServiceOperations::queryRecommendRecords(phone, start, end, token)))
+        dismissProgressAlert();
+}
+
+void UserQueryController::dismissProgressAlert()
+{
+    if (m_recordsInfoAlert)
+        m_recordsInfoAlert->dismissWithClickedButtonIndex(0, true);
+}
+
+void UserQueryController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
+{
+    dismissProgressAlert();
+    const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
+    if (ServiceOperations::recordsAreEmpty(decrypted)) {
+        BRISAUtil::showAlertDialog({}, QString::fromUtf8(noRecordsMessage));
+        return;
+    }
+    m_resultData.clear();
+    m_resultDataParm.clear();
+    const QList<RecommendRecords::Row> rows = RecommendRecords::rowsOf(decrypted);
+    for (const RecommendRecords::Row &row : rows) {
+        m_resultData.append(row.months);
+        m_resultDataParm.append(row.summary);
+    }
+    // An answer without a single month to show reads like the empty one.
+    if (rows.isEmpty()) {
+        BRISAUtil::showAlertDialog({}, QString::fromUtf8(noRecordsMessage));
+        return;
+    }
+    showResults();
+}
+
+void UserQueryController::connectionDidFailWithError(const QString &)
+{
+    // The connection has logged the error's description.
+    dismissProgressAlert();
+    BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
+}
+
+int UserQueryController::tableViewNumberOfRowsInSection(int) const
+{
+    return int(m_resultData.size());
+}
+
+int UserQueryController::tableViewHeightForRowAtIndexPath(int) const
+{
+    return resultRowHeight;
+}
+
+AccountCell UserQueryController::tableViewCellForRowAtIndexPath(int row) const
+{
+    AccountCell cell;
+    cell.text = m_resultData.value(row);
+    cell.detailText = m_resultDataParm.value(row);
+    return cell;
+}
+
+void UserQueryController::showResults()
+{
+    if (m_subviews.size() > formSubviewCount)
+        removeResults();
+    m_resultsTable = new AccountCellModel(this);
+    QList<AccountCell> cells;
+    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
+        cells.append(tableViewCellForRowAtIndexPath(row));
+    m_resultsTable->setCells(cells);
+    m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
+    emit subviewsChanged();
+}
+
+void UserQueryController::removeResults()
+{
+    // The fifth and sixth children: the table and its title.
+    m_subviews = m_subviews.mid(0, formSubviewCount);
+    if (m_resultsTable)
+        m_resultsTable->deleteLater();
+    m_resultsTable.clear();
+    emit subviewsChanged();
+}

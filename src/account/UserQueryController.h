@@ -1,0 +1,109 @@
+#pragma once
+
+#include "account/AccountCellModel.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+#include "app/toolkit/ViewController.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class ActionSheet;
+class PickerController;
+class SoapConnection;
+
+// The agent's recommendation records, month by month, over a range of months chosen with the
+// year-and-month chooser in a sheet.
+class UserQueryController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString startDateText READ startDateText WRITE setStartDateText NOTIFY startDateTextChanged)
+    Q_PROPERTY(QString endDateText READ endDateText WRITE setEndDateText NOTIFY endDateTextChanged)
+    Q_PROPERTY(QStringList subviews READ subviews NOTIFY subviewsChanged)
+    Q_PROPERTY(AccountCellModel *resultsTable READ resultsTable NOTIFY subviewsChanged)
+
+public:
+    enum FieldTag { StartDateTag = 1, EndDateTag = 2 };
+    enum SheetButton { ConfirmButton = 0, CancelButton = 1 };
+    static constexpr int firstYear = 2010;
+    static constexpr int lastListedYear = 2025;
+    static constexpr int resultRowHeight = 50;
+    // The form's four children; shown results add the table and its title.
+    static constexpr int formSubviewCount = 4;
+
+    explicit UserQueryController(QObject *parent = nullptr);
+
+    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserQueryView.qml")); }
+
+    // The years from 2010 on, reaching the current year even after 2025.
+    static QStringList yearList(int currentYear);
+    static QStringList monthNames();
+    static QStringList monthCodes();
+
+    const QStringList &yearMArr() const { return m_yearMArr; }
+    const QStringList &monthMArr() const { return m_monthMArr; }
+    const QStringList &monthDigitArr() const { return m_monthDigitArr; }
+    PickerController *datePicker() const { return m_datePicker; }
+    ActionSheet *myActionSheet() const { return m_myActionSheet; }
+    int textFieldTag() const { return m_textFieldTag; }
+    AlertView *recordsInfoAlert() const { return m_recordsInfoAlert; }
+    SoapConnection *connection() const { return m_connection; }
+
+    QString startDateText() const { return m_startDateText; }
+    void setStartDateText(const QString &text);
+    QString endDateText() const { return m_endDateText; }
+    void setEndDateText(const QString &text);
+
+    const QStringList &resultData() const { return m_resultData; }
+    const QStringList &resultDataParm() const { return m_resultDataParm; }
+    // The view's children by name, in order.
+    QStringList subviews() const { return m_subviews; }
+    // The results table on screen; nullptr when none is.
+    AccountCellModel *resultsTable() const { return m_resultsTable; }
+
+    // The agent tapped the month field with that tag.
+    Q_INVOKABLE void textFieldDidBeginEditing(int tag);
+    void actionSheet(ActionSheet *sheet, int buttonIndex);
+    bool timeCheckBeginTime(int begin, int end) const { return begin <= end; }
+    Q_INVOKABLE void searchButtonPressed();
+
+    int numberOfSectionsInTableView() const { return 1; }
+    int tableViewNumberOfRowsInSection(int section) const;
+    int tableViewHeightForRowAtIndexPath(int row) const;
+    AccountCell tableViewCellForRowAtIndexPath(int row) const;
+
+    void connectionDidFinishLoading(const QByteArray &responseSOAPData);
+    void connectionDidFailWithError(const QString &errorDescription);
+
+    static constexpr const char *rangeMessage = "起始月份 不能大于 截止月份,请重新选择!";
+    static constexpr const char *noRecordsMessage = "查询时间段内没有您的推荐数据！";
+    static constexpr const char *networkFailureMessage = "数据请求失败，\n请检查您的手机网络！";
+
+signals:
+    void startDateTextChanged();
+    void endDateTextChanged();
+    void subviewsChanged();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void removeResults();
+    void showResults();
+    void dismissProgressAlert();
+
+    QStringList m_yearMArr;
+    QStringList m_monthMArr;
+    QStringList m_monthDigitArr;
+    QString m_startDateText;
+    QString m_endDateText;
+    PickerController *m_datePicker = nullptr;
+    ActionSheet *m_myActionSheet = nullptr;
+    int m_textFieldTag = StartDateTag;
+    QStringList m_resultData;
+    QStringList m_resultDataParm;
+    QStringList m_subviews;
+    QPointer<AccountCellModel> m_resultsTable;
+    QPointer<AlertView> m_recordsInfoAlert;
+    SoapConnection *m_connection;
+};

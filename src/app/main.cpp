@@ -1,0 +1,17 @@
+// The brisa client: the application and its delegate, then the main loop.
+#include "app/brisa_nordoAppDelegate.h"
+#include "qml/BrisaViews.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("brisa"));
+    BrisaViews::initialize();
+
+    brisa_nordoAppDelegate delegate;
+    if (!delegate.application(&application, {}))
+        return 1;
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,68 @@
+#include "browse/BusiController.h"
+
+#include "app/BRISAUtil.h"
+#include "app/toolkit/BarButtonItem.h"
+#include "app/toolkit/ImageResources.h"
+#include "app/toolkit/NavigationController.h"
+#include "browse/BusiListController.h"
+#include "browse/MosaicView.h"
+#include "browse/SearchController.h"
+#include "catalogue/SqliteUtil.h"
+
+#include <QFile>
+
+namespace {
+
+// The tile picture "<busiIcon>.png"; none when no such image ships with the client.
+QUrl iconForBusiIcon(const QString &busiIcon)
+{
+    const QString name = QStringLiteral("%1.png").arg(busiIcon);
+    if (!QFile::exists(QLatin1String(ImageResources::resourceFolder) + name))
+        return {};
+    return ImageResources::imageUrl(name);
+}
+
+} // namespace
+
+BusiController::BusiController(QObject *parent)
+    : MosaicViewController(parent)
+{
+    setMenuItems(createMenuItems());
+}
+
+QList<MosaicItem> BusiController::createMenuItems()
+{
+    const QList<BusiInfo> topLevel = SqliteUtil().findBusiInfoByParentId(0);
+    QList<MosaicItem> items;
+    items.reserve(topLevel.size());
+    for (const BusiInfo &busiInfo : topLevel) {
+        items.append(MosaicItem(busiInfo.busiName, iconForBusiIcon(busiInfo.busiIcon),
+            MosaicScreenClass::of<BusiListController>(), busiInfo));
+    }
+    return items;
+}
+
+QUrl BusiController::viewSource() const
+{
+    return QUrl(QStringLiteral("browse/BusiView.qml"));
+}
+
+void BusiController::viewDidLoad()
+{
+    MosaicViewController::viewDidLoad();
+    navigationItem()->setBackBarButtonItem(
+        new BarButtonItem(QStringLiteral("首页"), BarButtonItem::Style::Bordered));
+    auto *search = new BarButtonItem(BarButtonItem::SystemItem::Search);
+    connect(search, &BarButtonItem::triggered, this, &BusiController::searchAction);
+    navigationItem()->setRightBarButtonItem(search);
+    menuView()->setBackgroundColor(BRISAUtil::bgGrayColor());
+}
+
+void BusiController::searchAction()
+{
+    if (!navigationController())
+        return;
+    auto *search = new SearchController();
+    search->setTitle(QStringLiteral("业务搜索"));
+    navigationController()->pushViewController(search, true);
+}

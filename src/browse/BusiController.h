@@ -1,0 +1,25 @@
+#pragma once
+
+#include "browse/MosaicViewController.h"
+
+// The home screen of the catalogue tab: the catalogue's top-level entries as a grid of tiles,
+// each opening the business list of its entry, and a search button. The tiles are read from
+// the catalogue once, when the screen is made.
+class BusiController : public MosaicViewController
+{
+    Q_OBJECT
+
+public:
+    explicit BusiController(QObject *parent = nullptr);
+
+    // One tile per top-level entry, in the store's order.
+    static QList<MosaicItem> createMenuItems();
+
+    QUrl viewSource() const override;
+
+    // Opens the search screen.
+    Q_INVOKABLE void searchAction();
+
+protected:
+    void viewDidLoad() override;
+};

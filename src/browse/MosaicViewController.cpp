@@ -1,0 +1,57 @@
+#include "browse/MosaicViewController.h"
+
+#include "app/toolkit/NavigationController.h"
+#include "browse/MosaicView.h"
+
+MosaicViewController::MosaicViewController(QObject *parent)
+    : ViewController(parent)
+{ }
+
+MosaicViewController::~MosaicViewController()
+{
+    if (m_menuView)
+        m_menuView->setMenuDelegate(nullptr);
+}
+
+QUrl MosaicViewController::viewSource() const
+{
+    return QUrl(QStringLiteral("browse/MosaicView.qml"));
+}
+
+void MosaicViewController::loadView()
+{
+    auto *view = new MosaicView(this);
+    view->setMenuDelegate(this);
+    m_menuView = view;
+    emit menuViewChanged();
+}
+
+void MosaicViewController::viewDidLoad()
+{
+    loadView();
+}
+
+void MosaicViewController::menuViewDidSelectItemAtIndex(MosaicView *, std::uint32_t index)
+{
+    if (index >= std::uint32_t(m_menuItems.size()) || !navigationController())
+        return;
+    const MosaicItem &item = m_menuItems[qsizetype(index)];
+    ViewController *screen = item.targetViewControllerClass().createWithBusiInfo(item.busiInfo());
+    if (screen)
+        navigationController()->pushViewController(screen, true);
+}
+
+MosaicItem MosaicViewController::menuViewItemForIndex(MosaicView *, std::uint32_t index)
+{
+    return m_menuItems.value(qsizetype(index));
+}
+
+std::uint32_t MosaicViewController::menuViewNumberOfItems(MosaicView *)
+{
+    return std::uint32_t(m_menuItems.size());
+}
+
+bool MosaicViewController::shouldAutorotateToInterfaceOrientation(int interfaceOrientation) const
+{
+    return interfaceOrientation != PortraitUpsideDown;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/toolkit/ViewController.h"
+#include "browse/BusiListCell.h"
+#include "browse/BusiListRowModel.h"
+#include "browse/SearchBar.h"
+#include "browse/SearchDimmingView.h"
+#include "catalogue/BusiInfo.h"
+
+#include <QList>
+#include <QPointer>
+
+class QPropertyAnimation;
+
+// The search screen of the catalogue tab: the agent types a Chinese name, part of one, or the
+// pinyin initials of a business, and the search key lists the matching businesses. While the
+// field is being edited the results are dimmed and locked; a result opens its recommendation.
+class SearchController : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(BusiListRowModel *rows READ rows CONSTANT)
+    Q_PROPERTY(SearchBar *uiSearchBar READ uiSearchBar NOTIFY viewLoadedChanged)
+    Q_PROPERTY(SearchDimmingView *disableViewOverlay READ disableViewOverlay NOTIFY viewLoadedChanged)
+    Q_PROPERTY(bool allowsSelection READ allowsSelection NOTIFY tableStateChanged)
+    Q_PROPERTY(bool scrollEnabled READ isScrollEnabled NOTIFY tableStateChanged)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY tableStateChanged)
+
+public:
+    explicit SearchController(QObject *parent = nullptr);
+
+    QUrl viewSource() const override { return QUrl(QStringLiteral("browse/SearchView.qml")); }
+
+    const QList<BusiInfo> &busiInfoArr() const { return m_busiInfoArr; }
+    // Both exist once the view has loaded.
+    SearchBar *uiSearchBar() const { return m_uiSearchBar; }
+    SearchDimmingView *disableViewOverlay() const { return m_disableViewOverlay; }
+
+    // The table's data source and delegate; the table has one section.
+    int numberOfSectionsInTableView() const { return 1; }
+    int tableViewNumberOfRowsInSection(int section) const;
+    BusiListCell tableViewCellForRowAtIndexPath(int row) const;
+    void tableViewDidSelectRowAtIndexPath(int row);
+
+    // The search bar's delegate.
+    void searchBarTextDidBeginEditing(SearchBar *searchBar);
+    void searchBarSearchButtonClicked(SearchBar *searchBar);
+    void searchBarCancelButtonClicked(SearchBar *searchBar);
+    void searchBarTextDidChange(SearchBar *searchBar, const QString &searchText);
+    void searchBarTextDidEndEditing(SearchBar *searchBar);
+
+    // Switches between editing (results dimmed and locked) and browsing.
+    void searchBarActivate(SearchBar *searchBar, bool active);
+
+    // The results table's state: a tap selects a row only while selection is allowed.
+    bool allowsSelection() const { return m_allowsSelection; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    int selectedRow() const { return m_selectedRow; }
+    // The user tapped a result row (the view calls this).
+    Q_INVOKABLE void tapRow(int row);
+
+    BusiListRowModel *rows() { return &m_rows; }
+
+    // Whether a business opens the family-network recommendation screen.
+    static bool isFamilyNetworkCode(const QString &busiCode);
+
+    static constexpr int fadeInMs = 500;
+    static constexpr qreal dimmedAlpha = 0.6;
+
+signals:
+    void tableStateChanged();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void reloadData();
+    void setTableLocked(bool locked);
+    void deselectRow();
+
+    QList<BusiInfo> m_busiInfoArr;
+    QPointer<SearchBar> m_uiSearchBar;
+    QPointer<SearchDimmingView> m_disableViewOverlay;
+    QPointer<QPropertyAnimation> m_fadeIn;
+    BusiListRowModel m_rows;
+    bool m_allowsSelection = true;
+    bool m_scrollEnabled = true;
+    int m_selectedRow = -1;
+};

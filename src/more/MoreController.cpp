@@ -1,0 +1,179 @@
+#include "more/MoreController.h"
+
+#include "account/LoginController.h"
+#include "account/MyAccountController.h"
+#include "app/BRISAUtil.h"
+#include "app/ClientSettings.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/NavigationController.h"
+#include "catalogue/UpdateVersionUtil.h"
+#include "more/AboutBrisaController.h"
+#include "more/BrisaHelpController.h"
+#include "more/SuggestViewController.h"
+
+#include <QColor>
+
+namespace {
+
+bool isStored(const char *key)
+{
+    return KeyChainUtil::load(QString::fromLatin1(key)).has_value();
+}
+
+} // namespace
+
+MoreController::MoreController(QObject *parent)
+    : ViewController(parent)
+{ }
+
+QString MoreController::shareMessage()
+{
+    return QStringLiteral(
+               "你知道吗？荐宝通推出了iPhone版的手机客户端软件，从此再也不用记忆那繁锁的业务代码了，"
+               "推荐业务快捷又方便！下载地址：")
+        + ClientSettings::websiteURL();
+}
+
+void MoreController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    initData();
+    m_updateVersionUtil = new UpdateVersionUtil(this);
+    reloadData();
+}
+
+void MoreController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_helpDictionary.clear();
+    m_iconDictionary.clear();
+    initData();
+    reloadData();
+}
+
+void MoreController::initData()
+{
+    // Both keys for the title; selecting the row asks for either (openAccount).
+    const bool loggedIn = isStored(KeyChainUtil::KEY_USER_PHONE) && isStored(KeyChainUtil::KEY_USER_PWD);
+    m_helpDictionary = {
+        { QStringLiteral("0"), { loggedIn ? QStringLiteral("我的账号") : QStringLiteral("用户登录") } },
+        { QStringLiteral("1"), { QStringLiteral("关于荐宝通"), QStringLiteral("使用帮助") } },
+        { QStringLiteral("2"),
+            { QStringLiteral("当前版本"), QStringLiteral("检查更新"), QStringLiteral("用户建议"),
+                QStringLiteral("分享给好友") } },
+    };
+    m_iconDictionary = {
+        { QStringLiteral("0"), { QStringLiteral("my_account.png") } },
+        { QStringLiteral("1"), { QStringLiteral("about_brisa.png"), QStringLiteral("use_help.png") } },
+        { QStringLiteral("2"),
+            { QStringLiteral("version.png"), QStringLiteral("update.png"),
+                QStringLiteral("user_feedback.png"), QStringLiteral("recommend_friend.png") } },
+    };
+}
+
+int MoreController::tableViewNumberOfRowsInSection(int section) const
+{
+    return int(m_helpDictionary.value(QString::number(section)).size());
+}
+
+TableRow MoreController::tableViewCellForRowAtIndexPath(int section, int row) const
+{
+    const QString key = QString::number(section);
+    TableRow cell;
+    cell.section = section;
+    cell.row = row;
+    cell.text = m_helpDictionary.value(key).value(row);
+    cell.imageName = m_iconDictionary.value(key).value(row);
+    cell.accessory = TableRow::Accessory::DisclosureIndicator;
+    if (section == ApplicationSection) {
+        switch (row) {
+        case VersionRow:
+            cell.style = TableRow::Style::Value1;
+            cell.detailText = BRISAUtil::getAppVersion();
+            cell.highlightsWhenTouched = false;
+            cell.accessory = TableRow::Accessory::None;
+            break;
+        case CheckUpdateRow:
+        case ShareRow:
+            cell.accessory = TableRow::Accessory::None;
+            break;
+        default:
+            break;
+        }
+    }
+    return cell;
+}
+
+void MoreController::reloadData()
+{
+    QList<TableRow> cells;
+    for (int section = 0; section < numberOfSectionsInTableView(); ++section) {
+        for (int row = 0; row < tableViewNumberOfRowsInSection(section); ++row)
+            cells << tableViewCellForRowAtIndexPath(section, row);
+    }
+    m_rows.setRows(cells);
+}
+
+void MoreController::tableViewDidSelectRowAtIndexPath(int section, int row)
+{
+    if (section == AccountSection && row == 0) {
+        openAccount();
+    } else if (section == InformationSection && row == AboutRow) {
+        pushScreen(new AboutBrisaController, QStringLiteral("关于荐宝通"));
+    } else if (section == InformationSection && row == HelpRow) {
+        pushScreen(new BrisaHelpController, QStringLiteral("使用帮助"));
+    } else if (section == ApplicationSection && row == CheckUpdateRow) {
+        checkVersion();
+    } else if (section == ApplicationSection && row == FeedbackRow) {
+        pushScreen(new SuggestViewController, QStringLiteral("用户建议"));
+    } else if (section == ApplicationSection && row == ShareRow) {
+        shareBySms();
+    }
+}
+
+void MoreController::openAccount()
+{
+    if (isStored(KeyChainUtil::KEY_USER_PHONE) || isStored(KeyChainUtil::KEY_USER_PWD))
+        pushScreen(new MyAccountController, QStringLiteral("我的账号"));
+    else
+        pushScreen(new LoginController, QStringLiteral("用户登录"));
+}
+
+void MoreController::checkVersion()
+{
+    m_updateVersionUtil->checkVersionInfo(BRISAUtil::getAppVersion(), BRISAUtil::getDataVersion(), true);
+}
+
+void MoreController::shareBySms()
+{
+    if (!MessageComposer::canSendText()) {
+        BRISAUtil::showAlertDialog(QString(), QStringLiteral("该设备不支持短信功能"));
+        return;
+    }
+    auto *composer = new MessageComposer;
+    connect(composer, &MessageComposer::didFinishWithResult, this,
+        [this, composer](MessageComposer::MessageComposeResult result) {
+            messageComposeViewController(composer, result);
+        });
+    composer->setNavigationBarTintColor(Qt::black);
+    composer->setBody(shareMessage());
+    m_messageComposer = composer;
+    composer->present();
+}
+
+void MoreController::messageComposeViewController(
+    MessageComposer *controller, MessageComposer::MessageComposeResult result)
+{
+    Q_UNUSED(result)
+    controller->dismissWithClickedButtonIndex(controller->cancelButtonIndex(), true);
+}
+
+void MoreController::pushScreen(ViewController *screen, const QString &title)
+{
+    screen->setTitle(title);
+    if (!navigationController()) {
+        delete screen;
+        return;
+    }
+    navigationController()->pushViewController(screen, true);
+}

@@ -1,0 +1,3 @@
+#include "more/MoreLog.h"
+
+Q_LOGGING_CATEGORY(lcMore, "brisa.more")

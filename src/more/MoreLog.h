@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Debug lines of the More tab's screens.
+Q_DECLARE_LOGGING_CATEGORY(lcMore)

@@ -1,0 +1,122 @@
+#include "more/SuggestViewController.h"
+
+#include "app/BRISAUtil.h"
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/BarButtonItem.h"
+#include "app/toolkit/NavigationController.h"
+#include "more/MoreLog.h"
+#include "more/PlaceHoldetForTextView.h"
+#include "more/PopupViewController.h"
+#include "service/AnswerDecoder.h"
+#include "service/ServiceAnswers.h"
+#include "service/ServiceOperations.h"
+#include "service/SoapConnection.h"
+
+SuggestViewController::SuggestViewController(QObject *parent)
+    : ViewController(parent)
+    , m_connection(new SoapConnection(this))
+{
+    connect(
+        m_connection, &SoapConnection::finished, this, &SuggestViewController::connectionDidFinishLoading);
+    connect(m_connection, &SoapConnection::failed, this, &SuggestViewController::connectionDidFailWithError);
+}
+
+void SuggestViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    auto *send = new BarButtonItem(QStringLiteral("发送"), BarButtonItem::Style::Bordered);
+    connect(send, &BarButtonItem::triggered, this, &SuggestViewController::sendSuggest);
+    navigationItem()->setRightBarButtonItem(send);
+
+    m_groupTitleArr = { QStringLiteral("建议类型"), QStringLiteral("建议内容") };
+    m_suggestTypeArr = { QStringLiteral("功能建议"), QStringLiteral("界面建议"), QStringLiteral("新的需求"),
+        QStringLiteral("流量问题"), QStringLiteral("BUG报错"), QStringLiteral("其他") };
+    m_hintText = QStringLiteral(
+        "您的建议是我们不断改进的动力，请留下您在使用软件的过程中遇到的问题或提出宝贵意见。");
+
+    m_popupView = new PopupViewController(QRectF(0, 0, 300, 44), QStringLiteral("请选择建议类型"), this);
+    m_popupView->setCornerRadius(10.0);
+    m_popupView->setPopUpBoxDatasource(m_suggestTypeArr);
+    m_popupView->setSelectContentLabel(m_suggestTypeArr.first());
+
+    m_placeHoldetForTextView = new PlaceHoldetForTextView(QRectF(4, 4, 302, 178), this);
+    m_placeHoldetForTextView->setPlaceholder(m_hintText);
+    m_placeHoldetForTextView->setBackgroundColor(Qt::transparent);
+    QFont font(QStringLiteral("ArialMT"));
+    font.setPixelSize(15);
+    m_placeHoldetForTextView->setFont(font);
+    m_placeHoldetForTextView->setPlaceholderColor(QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3));
+    m_placeHoldetForTextView->setCornerRadius(10.0);
+    m_placeHoldetForTextView->setDelegate(
+        [this](PlaceHoldetForTextView *view, int location, int length, const QString &replacement) {
+            return textView(view, location, length, replacement);
+        });
+    emit viewsChanged();
+}
+
+qreal SuggestViewController::tableViewHeightForRowAtIndexPath(int section, int row) const
+{
+    return section == ContentSection && row == 0 ? 180.0 : 44.0;
+}
+
+bool SuggestViewController::textView(
+    PlaceHoldetForTextView *textView, int location, int length, const QString &replacementText)
+{
+    Q_UNUSED(location)
+    Q_UNUSED(length)
+    if (replacementText == u"\n") {
+        textView->resignFirstResponder();
+        return false;
+    }
+    return true;
+}
+
+void SuggestViewController::sendSuggest()
+{
+    if (!isViewLoaded())
+        return;
+    m_placeHoldetForTextView->resignFirstResponder();
+    const QString content = m_placeHoldetForTextView->text();
+    if (content.isEmpty()) {
+        BRISAUtil::showAlertDialog(
+            QStringLiteral("提示"), QStringLiteral("请填写建议内容，以便我们更好地为你服务！"));
+        return;
+    }
+    const QString phone
+        = KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)).value_or(QStringLiteral(""));
+    m_suggestInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+    const ServiceCall call
+        = ServiceOperations::saveSuggestInfo(phone, m_popupView->selectContentLabel(), content);
+    if (!m_connection->start(call)) {
+        qCDebug(lcMore, "theConnection is NULL");
+        dismissProgress();
+    }
+}
+
+void SuggestViewController::dismissProgress()
+{
+    if (m_suggestInfoAlert)
+        m_suggestInfoAlert->dismissWithClickedButtonIndex(0, true);
+    m_suggestInfoAlert = nullptr;
+}
+
+void SuggestViewController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
+{
+    dismissProgress();
+    if (!ServiceOperations::isPlainSuccess(AnswerDecoder::decryptedReturn(responseSOAPData))) {
+        BRISAUtil::showAlertDialog(QString(), QStringLiteral("建议提交失败，请稍候尝试！"));
+        return;
+    }
+    BRISAUtil::showAlertDialog(QString(), QStringLiteral("提交成功，感谢您的宝贵建议！"));
+    if (NavigationController *stack = navigationController(); stack && stack->topViewController() == this)
+        stack->popViewControllerAnimated(true);
+}
+
+void SuggestViewController::connectionDidFailWithError(const QString &errorDescription)
+{
+    dismissProgress();
+    qCDebug(lcMore, "ERROR: %s", qUtf8Printable(errorDescription));
+    BRISAUtil::showAlertDialog(
+        QStringLiteral("提示"), QStringLiteral("建议提交失败，\n请检查您的手机网络！"));
+}

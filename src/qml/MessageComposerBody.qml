@@ -1,0 +1,74 @@
+import QtQuick
+
+// The SMS composer's page inside its sheet: a bar in the composer's tint, the empty
+// recipient line and the message as it will be sent.
+Item {
+    id: body
+
+    property var controller
+
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: parent.width
+
+        Rectangle {
+            width: parent.width
+            height: 36
+            color: body.controller ? body.controller.navigationBarTintColor : "black"
+
+            Text {
+                anchors.centerIn: parent
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 17
+                font.bold: true
+                text: "新信息"
+            }
+        }
+
+        Text {
+            width: parent.width
+            padding: 10
+            color: "#6d6d72"
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            text: "收件人："
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.separatorColor
+        }
+
+        Item {
+            width: parent.width
+            height: bubble.height + 20
+
+            Rectangle {
+                id: bubble
+                x: 10
+                y: 10
+                width: parent.width - 20
+                height: message.implicitHeight
+                radius: 14
+                color: "#dcf1c8"
+                border.color: "#b7d99a"
+
+                Text {
+                    id: message
+                    objectName: "composerBody"
+                    width: parent.width
+                    padding: 10
+                    wrapMode: Text.Wrap
+                    color: "black"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    text: body.controller ? body.controller.body : ""
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// The login screen: phone number, password, "记住密码" and the hint about the password.
+Rectangle {
+    id: view
+
+    required property var controller
+    readonly property var frames: controller.frames
+
+    color: Qt.rgba(230 / 255, 230 / 255, 230 / 255, 1)
+
+    Binding {
+        target: view.controller
+        property: "viewSize"
+        value: Qt.size(view.width, view.height)
+    }
+
+    // A touch on the background takes the keyboard away.
+    MouseArea {
+        objectName: "loginBackground"
+        anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: "收起键盘"
+        onClicked: view.controller.touchesBegan()
+    }
+
+    FormCaption {
+        font.pixelSize: 14
+        frame: view.frames.phoneCaption
+        text: "手机号码"
+    }
+
+    StateTextField {
+        objectName: "userPhoneText"
+        fieldState: view.controller.userPhoneText
+        font.pixelSize: 14
+        x: view.frames.userPhoneText.x
+        y: view.frames.userPhoneText.y
+        width: view.frames.userPhoneText.width
+        height: view.frames.userPhoneText.height
+        inputMethodHints: Qt.ImhDialableCharactersOnly
+    }
+
+    FormCaption {
+        font.pixelSize: 14
+        frame: view.frames.passwordCaption
+        text: "登录密码"
+    }
+
+    StateTextField {
+        objectName: "userPwdText"
+        fieldState: view.controller.userPwdText
+        font.pixelSize: 14
+        x: view.frames.userPwdText.x
+        y: view.frames.userPwdText.y
+        width: view.frames.userPwdText.width
+        height: view.frames.userPwdText.height
+        onReturnPressed: view.controller.textFieldShouldReturn(fieldState)
+    }
+
+    FormCaption {
+        font.pixelSize: 14
+        frame: view.frames.switchCaption
+        text: "记住密码"
+    }
+
+    Switch {
+        id: saveSwitch
+        objectName: "isSaveSwitch"
+        x: view.frames.isSaveSwitch.x
+        y: view.frames.isSaveSwitch.y
+        padding: 0
+        checked: view.controller.isSaveSwitch
+        focusPolicy: Qt.NoFocus
+        Accessible.name: "记住密码"
+        onToggled: view.controller.isSaveSwitch = checked
+
+        indicator: Rectangle {
+            implicitWidth: 52
+            implicitHeight: 28
+            radius: height / 2
+            color: saveSwitch.checked ? Theme.navigationBarBgColor : "white"
+            border.color: saveSwitch.checked ? Qt.darker(Theme.navigationBarBgColor, 1.2) : "#b4b4b4"
+
+            Rectangle {
+                x: saveSwitch.checked ? parent.width - width - 1 : 1
+                y: 1
+                width: parent.height - 2
+                height: width
+                radius: width / 2
+                color: "white"
+                border.color: "#b4b4b4"
+                Behavior on x { NumberAnimation { duration: 120 } }
+            }
+        }
+    }
+
+    Rectangle {
+        x: view.frames.separator.x
+        y: view.frames.separator.y
+        width: view.frames.separator.width
+        height: view.frames.separator.height
+        color: Qt.rgba(2 / 3, 2 / 3, 2 / 3, 1)
+    }
+
+    Text {
+        objectName: "loginHint"
+        x: view.frames.hint.x
+        y: view.frames.hint.y
+        width: view.frames.hint.width
+        height: view.frames.hint.height
+        wrapMode: Text.Wrap
+        elide: Text.ElideRight
+        color: Qt.rgba(50 / 255, 50 / 255, 50 / 255, 1)
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        text: view.controller.hintText
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// The account binding form on a scroll view: phone number, password and, after "注销", the
+// "绑定账号" button. A tap on the background hides the keyboard.
+Rectangle {
+    id: view
+
+    required property var controller
+
+    color: Theme.bgGrayColor
+
+    component Caption: Text {
+        verticalAlignment: Text.AlignVCenter
+        color: "black"
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
+    }
+
+    Flickable {
+        id: scrollView
+        objectName: "scrollView"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: height * 1.01
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollIndicator.vertical: ScrollIndicator { }
+
+        MouseArea {
+            id: backgroundButton
+            objectName: "backgroundButton"
+            width: scrollView.width
+            height: scrollView.height
+            onClicked: view.controller.buttonpressed()
+        }
+
+        Caption {
+            x: 10
+            y: 0
+            width: 300
+            height: 40
+            text: "手机号码"
+        }
+
+        StateTextField {
+            objectName: "userPhoneText"
+            x: 10
+            y: 35
+            width: scrollView.width - 20
+            height: 40
+            fieldState: view.controller.userPhoneText
+            focusSink: backgroundButton
+            inputMethodHints: Qt.ImhDialableCharactersOnly
+            onReturnPressed: view.controller.textFieldShouldReturn(fieldState)
+        }
+
+        Caption {
+            x: 10
+            y: 75
+            width: 300
+            height: 40
+            text: "登录密码"
+        }
+
+        StateTextField {
+            objectName: "userPwdText"
+            x: 10
+            y: 110
+            width: scrollView.width - 20
+            height: 40
+            fieldState: view.controller.userPwdText
+            focusSink: backgroundButton
+            inputMethodHints: Qt.ImhPreferLatin | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onReturnPressed: view.controller.textFieldShouldReturn(fieldState)
+        }
+
+        AbstractButton {
+            id: bindButton
+            objectName: "bindButton"
+            x: scrollView.width / 2 - 50
+            y: 180
+            width: 100
+            height: 35
+            visible: view.controller.bindButtonShown
+            text: "绑定账号"
+            Accessible.name: text
+            onClicked: view.controller.bindButtonPressed()
+
+            background: Image {
+                source: bindButton.down ? "qrc:/brisa/images/button-highlighted.png"
+                                        : "qrc:/brisa/images/button-normal.png"
+            }
+            contentItem: Text {
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.bold: true
+                text: bindButton.text
+            }
+        }
+    }
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import Brisa
+
+// The agent's bank account as label/value rows.
+Rectangle {
+    id: view
+
+    required property var controller
+
+    color: Theme.bgGrayColor
+
+    LabeledValuesTable {
+        objectName: "userBankTable"
+        anchors.fill: parent
+        rows: view.controller.mTableView
+    }
+}

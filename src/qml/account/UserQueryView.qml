@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// The records form: two month fields and, after a query with results, the results title and
+// table below them.
+Rectangle {
+    id: view
+
+    required property var controller
+
+    readonly property var resultsTable: controller.resultsTable
+
+    color: Theme.bgGrayColor
+
+    component Caption: Text {
+        verticalAlignment: Text.AlignVCenter
+        color: "black"
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
+    }
+
+    Caption {
+        objectName: "startCaption"
+        x: 10
+        y: 0
+        width: 70
+        height: 40
+        text: "起始月份"
+    }
+
+    MonthField {
+        objectName: "startDateText"
+        x: 10
+        y: 35
+        width: view.width - 20
+        height: 40
+        placeholder: "请选择起始月份"
+        text: view.controller.startDateText
+        onClicked: view.controller.textFieldDidBeginEditing(1)
+    }
+
+    Caption {
+        objectName: "endCaption"
+        x: 10
+        y: 70
+        width: 70
+        height: 40
+        text: "截止月份"
+    }
+
+    MonthField {
+        objectName: "endDateText"
+        x: 10
+        y: 103
+        width: view.width - 20
+        height: 40
+        placeholder: "请选择截止月份"
+        text: view.controller.endDateText
+        onClicked: view.controller.textFieldDidBeginEditing(2)
+    }
+
+    ListView {
+        id: results
+        objectName: "resultsTable"
+        x: 11
+        y: 170
+        width: view.width - 23
+        height: 190
+        visible: view.resultsTable !== null
+        clip: true
+        model: view.resultsTable
+        boundsBehavior: Flickable.DragOverBounds
+
+        // The corner radius of 8, with the rows clipped to it.
+        Rectangle {
+            parent: results
+            z: -1
+            anchors.fill: parent
+            radius: 8
+            color: "white"
+        }
+
+        delegate: Item {
+            id: row
+
+            required property int index
+            required property string text
+            required property string detailText
+
+            objectName: "resultRow" + index
+            width: results.width
+            height: 50
+
+            Text {
+                objectName: "resultMonths" + row.index
+                x: 10
+                y: 5
+                width: parent.width - 20
+                horizontalAlignment: Text.AlignHCenter
+                color: "black"
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.bold: true
+                text: row.text
+            }
+
+            Text {
+                objectName: "resultSummary" + row.index
+                x: 10
+                y: 28
+                width: parent.width - 20
+                elide: Text.ElideRight
+                color: "#808080"
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                text: row.detailText
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: "lightgray"
+            }
+        }
+    }
+
+    Caption {
+        objectName: "resultsTitle"
+        x: 10
+        y: 138
+        width: 70
+        height: 40
+        visible: view.resultsTable !== null
+        text: "查询结果"
+    }
+}

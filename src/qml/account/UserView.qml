@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// The account tab: its three rows in one section of a grouped table.
+Rectangle {
+    id: view
+
+    required property var controller
+
+    color: Theme.bgGrayColor
+
+    Flickable {
+        id: table
+        objectName: "userTable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: rows.height + 20
+        boundsBehavior: Flickable.DragOverBounds
+
+        Column {
+            id: rows
+            y: 10
+            width: table.width
+
+            Repeater {
+                id: repeater
+                model: view.controller.rows
+
+                TableCell {
+                    required property int index
+                    required text
+                    required imageSource
+                    required property bool disclosure
+
+                    objectName: "userRow" + index
+                    width: rows.width
+                    grouped: true
+                    firstInSection: index === 0
+                    lastInSection: index === repeater.count - 1
+                    accessory: disclosure ? "disclosureIndicator" : ""
+                    onClicked: view.controller.tableViewDidSelectRowAtIndexPath(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// The business list: its rows in a grouped table, and the hint of an empty list.
+Rectangle {
+    id: view
+
+    required property var controller
+
+    color: Theme.bgGrayColor
+
+    Flickable {
+        id: table
+        objectName: "busiTable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: rows.height + 20
+        boundsBehavior: Flickable.DragOverBounds
+
+        Column {
+            id: rows
+            y: 10
+            width: table.width
+
+            Repeater {
+                id: repeater
+                model: view.controller.rows
+
+                TableCell {
+                    required property int index
+                    required text
+                    required detailText
+                    required imageSource
+                    required accessory
+                    required property real rowHeight
+
+                    objectName: "busiRow" + index
+                    width: rows.width
+                    height: rowHeight
+                    grouped: true
+                    firstInSection: index === 0
+                    lastInSection: index === repeater.count - 1
+                    onClicked: view.controller.tableViewDidSelectRowAtIndexPath(index)
+                    onAccessoryClicked: view.controller.tableViewAccessoryButtonTappedForRowWithIndexPath(index)
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "emptyHint"
+        x: 8
+        y: 0
+        width: view.width - 16
+        height: 30
+        visible: view.controller.hintShown
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: "black"
+        font.family: Theme.fontFamily
+        font.pixelSize: 17
+        text: view.controller.hintText
+    }
+}

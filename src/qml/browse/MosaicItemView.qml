@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// One tile of the grid menu: the picture in a rounded frame, the caption below it, and a
+// button over the whole tile that takes the taps.
+Item {
+    id: tile
+
+    required property var tileState
+
+    x: tileState.frame.x
+    y: tileState.frame.y
+    width: tileState.frame.width
+    height: tileState.frame.height
+
+    Rectangle {
+        id: imageFrame
+        objectName: "imageView"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 4
+        width: 64
+        height: 64
+        radius: 5
+        color: "transparent"
+        clip: true
+
+        Image {
+            anchors.fill: parent
+            anchors.margins: 1
+            source: tile.tileState.icon
+            sourceSize: Qt.size(64, 64)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+
+        // The frame's border, drawn over the picture.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0.4, 0.4, 0.4, 0.4)
+        }
+    }
+
+    Text {
+        id: label
+        objectName: "label"
+        anchors.top: imageFrame.bottom
+        anchors.topMargin: 5
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        color: "#333333"
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        text: tile.tileState.title
+    }
+
+    AbstractButton {
+        id: button
+        objectName: "mosaicButton" + tile.tileState.tag
+        anchors.fill: parent
+        text: tile.tileState.title
+        Accessible.name: tile.tileState.title
+        onClicked: tile.tileState.sendTouchUpInside()
+
+        background: Rectangle {
+            radius: 8
+            color: button.down ? Qt.rgba(0, 0, 0, 0.12) : "transparent"
+        }
+        contentItem: Item {}
+    }
+}

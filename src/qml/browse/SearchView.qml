@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// The search screen: the search bar heading a plain table of results, and the black overlay
+// that dims the results while the field is being edited.
+Rectangle {
+    id: view
+
+    required property var controller
+
+    color: "white"
+
+    Flickable {
+        id: table
+        objectName: "searchTable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: header.height + rows.height
+        interactive: view.controller.scrollEnabled
+        boundsBehavior: Flickable.DragOverBounds
+
+        SearchBarField {
+            id: header
+            width: table.width
+            bar: view.controller.uiSearchBar
+        }
+
+        Column {
+            id: rows
+            y: header.height
+            width: table.width
+
+            Repeater {
+                id: repeater
+                model: view.controller.rows
+
+                TableCell {
+                    required property int index
+                    required text
+                    required imageSource
+                    required accessory
+
+                    objectName: "searchRow" + index
+                    width: rows.width
+                    height: 44
+                    firstInSection: index === 0
+                    lastInSection: index === repeater.count - 1
+                    // A selected row stays highlighted until the screen clears it.
+                    down: pressed || view.controller.selectedRow === index
+                    onClicked: view.controller.tapRow(index)
+                }
+            }
+        }
+
+        Rectangle {
+            id: overlay
+
+            readonly property var dimming: view.controller.disableViewOverlay
+
+            objectName: "disableViewOverlay"
+            x: dimming.frame.x
+            y: dimming.frame.y
+            width: dimming.frame.width
+            height: dimming.frame.height
+            visible: dimming.inView
+            color: dimming.backgroundColor
+            opacity: dimming.alpha
+
+            // Taps on the dimmed results go nowhere.
+            MouseArea {
+                anchors.fill: parent
+            }
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Brisa
+
+// The about page.
+TextTableView {
+    rowNamePrefix: "aboutRow"
+}

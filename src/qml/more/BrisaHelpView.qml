@@ -1,0 +1,7 @@
+import QtQuick
+import Brisa
+
+// The help page.
+TextTableView {
+    rowNamePrefix: "helpRow"
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brisa
+
+// A PlaceHoldetForTextView: the text, edited through the view's state, and the placeholder
+// drawn over the empty view at its own rectangle.
+Rectangle {
+    id: frameItem
+
+    required property var textView
+    // How much of the view its cell shows; the placeholder wraps inside that part.
+    property real shownWidth: width
+
+    x: textView.frame.x
+    y: textView.frame.y
+    width: textView.frame.width
+    height: textView.frame.height
+    radius: textView.cornerRadius
+    color: textView.backgroundColor
+    clip: true
+
+    TextArea {
+        id: area
+        objectName: "suggestContentText"
+        anchors.fill: parent
+        padding: 8
+        wrapMode: TextEdit.Wrap
+        font: frameItem.textView.font
+        color: "black"
+        background: null
+        text: frameItem.textView.text
+        Accessible.name: "建议内容"
+
+        onTextChanged: {
+            if (text !== frameItem.textView.text)
+                frameItem.textView.edit(text, cursorPosition)
+        }
+        onActiveFocusChanged: {
+            if (activeFocus)
+                frameItem.textView.becomeFirstResponder()
+            else
+                frameItem.textView.resignFirstResponder()
+        }
+
+        Keys.onReturnPressed: (event) => {
+            event.accepted = !frameItem.textView.shouldChangeText(
+                area.selectionStart, area.selectionEnd - area.selectionStart, "\n")
+        }
+        Keys.onEnterPressed: (event) => {
+            event.accepted = !frameItem.textView.shouldChangeText(
+                area.selectionStart, area.selectionEnd - area.selectionStart, "\n")
+        }
+
+        Connections {
+            target: frameItem.textView
+
+            function onFirstResponderChanged() {
+                if (!frameItem.textView.firstResponder && area.activeFocus)
+                    area.focus = false
+            }
+        }
+    }
+
+    Text {
+        objectName: "suggestPlaceholder"
+        visible: frameItem.textView.shouldDrawPlaceholder
+        x: frameItem.textView.placeholderRect.x
+        y: frameItem.textView.placeholderRect.y
+        width: Math.min(frameItem.textView.placeholderRect.width, frameItem.shownWidth)
+               - 2 * frameItem.textView.placeholderRect.x
+        height: frameItem.textView.placeholderRect.height
+        wrapMode: Text.Wrap
+        color: frameItem.textView.placeholderColor
+        font: frameItem.textView.font
+        text: frameItem.textView.placeholder
+    }
+}

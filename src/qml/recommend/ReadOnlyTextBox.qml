@@ -1,0 +1,30 @@
+import QtQuick
+import Brisa
+
+// A read-only text view: white, corners rounded at 5 and clipped, no border, no scrolling.
+Rectangle {
+    id: box
+
+    property alias text: content.text
+    property real horizontalInset: 10
+    property real topInset: 8
+
+    color: "white"
+    radius: 5
+    clip: true
+
+    TextEdit {
+        id: content
+        anchors.fill: parent
+        leftPadding: box.horizontalInset
+        rightPadding: box.horizontalInset
+        topPadding: box.topInset
+        readOnly: true
+        activeFocusOnPress: false
+        wrapMode: TextEdit.Wrap
+        horizontalAlignment: TextEdit.AlignLeft
+        color: "black"
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
+    }
+}

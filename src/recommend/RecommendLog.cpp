@@ -1,0 +1,3 @@
+#include "recommend/RecommendLog.h"
+
+Q_LOGGING_CATEGORY(lcRecommend, "brisa.recommend")

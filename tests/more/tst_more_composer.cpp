@@ -1,0 +1,125 @@
+// The SMS composer of the toolkit layer: whether the system can take a message, decided by
+// the default application for sms: URLs in this process's own XDG folders, and the URL that
+// hands a message over.
+#include "MoreTestSupport.h"
+
+#include "app/toolkit/MessageComposer.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+PrivateDesktop *desktop = nullptr;
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+} // namespace
+
+class TestMessageComposer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { desktop->removeSmsHandler(); }
+    void canSendTextNeedsAnSmsApplication_data();
+    void canSendTextNeedsAnSmsApplication();
+    void messageUrlCarriesTheBodyWhole_data();
+    void messageUrlCarriesTheBodyWhole();
+    void sendHandsTheMessageToTheSystemOnce();
+};
+
+void TestMessageComposer::canSendTextNeedsAnSmsApplication_data()
+{
+    QTest::addColumn<QByteArray>("mimeTypes");
+    QTest::addColumn<QByteArray>("defaults");
+    QTest::addColumn<bool>("expected");
+
+    const QByteArray smsDefault = "x-scheme-handler/sms=brisa-test-sms.desktop\n";
+    QTest::newRow("nothing") << QByteArray() << QByteArray() << false;
+    QTest::newRow("default names a missing application") << QByteArray() << smsDefault << false;
+    QTest::newRow("an application for other schemes")
+        << QByteArray("x-scheme-handler/tel;") << QByteArray() << false;
+    QTest::newRow("an application that takes sms:")
+        << QByteArray("x-scheme-handler/sms;") << QByteArray() << true;
+    QTest::newRow("made the default for sms:") << QByteArray("text/plain;") << smsDefault << true;
+}
+
+void TestMessageComposer::canSendTextNeedsAnSmsApplication()
+{
+    QFETCH(QByteArray, mimeTypes);
+    QFETCH(QByteArray, defaults);
+    QFETCH(bool, expected);
+    if (!mimeTypes.isEmpty()) {
+        writeFile(desktop->dataHome() + QStringLiteral("/applications/brisa-test-sms.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Messages\nExec=true %u\nMimeType=" + mimeTypes + "\n");
+    }
+    if (!defaults.isEmpty())
+        writeFile(
+            desktop->configHome() + QStringLiteral("/mimeapps.list"), "[Default Applications]\n" + defaults);
+
+    QCOMPARE(MessageComposer::canSendText(), expected);
+}
+
+void TestMessageComposer::messageUrlCarriesTheBodyWhole_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("Chinese and a web address")
+        << QStringLiteral("推荐业务快捷又方便！下载地址：http://127.0.0.1:8080/download?os=linux&v=1");
+    QTest::newRow("URL delimiters") << QStringLiteral("a b&c=d?e#f%g+h/i;j");
+    QTest::newRow("line break") << QStringLiteral("第一行\n第二行");
+    QTest::newRow("empty") << QString();
+}
+
+void TestMessageComposer::messageUrlCarriesTheBodyWhole()
+{
+    QFETCH(QString, body);
+    const QUrl url = MessageComposer::messageUrl(body);
+
+    QVERIFY(url.isValid());
+    QCOMPARE(url.scheme(), "sms");
+    QVERIFY(url.path().isEmpty());
+    QVERIFY(url.toEncoded().startsWith("sms:?body="));
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 1);
+    QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
+}
+
+void TestMessageComposer::sendHandsTheMessageToTheSystemOnce()
+{
+    OpenedUrls opened;
+    ScreenOverlays overlays;
+    auto *composer = new MessageComposer;
+    QPointer<MessageComposer> alive(composer);
+    composer->setBody(QStringLiteral("你好"));
+    QSignalSpy finished(composer, &MessageComposer::didFinishWithResult);
+    composer->present();
+    QCOMPARE(overlays.shownSheets(), QList<ActionSheet *> { composer });
+    QCOMPARE(composer->cancelButtonIndex(), int(MessageComposer::CancelButton));
+
+    composer->tapButton(MessageComposer::SendButton);
+    composer->tapButton(MessageComposer::SendButton);
+
+    QCOMPARE(opened.urls, QList<QUrl> { MessageComposer::messageUrl(QStringLiteral("你好")) });
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(overlays.shownSheets().isEmpty());
+    QTRY_VERIFY2(!alive, "a composer nobody owns goes away once closed");
+}
+
+int main(int argc, char **argv)
+{
+    PrivateDesktop privateDesktop;
+    desktop = &privateDesktop;
+    QGuiApplication app(argc, argv);
+    TestMessageComposer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_more_composer.moc"

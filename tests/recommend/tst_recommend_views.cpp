@@ -1,0 +1,158 @@
+// The two recommendation screens through their real views, offscreen, in the phone window,
+// against the real development service: typing, the typing limit, "推荐" and the answer.
+#include "recommend/BusiRecommendViewController.h"
+#include "recommend/QinyouNetViewController.h"
+#include "service/SoapConnection.h"
+#include "support/PhoneWindowHarness.h"
+#include "support/ScreenHarness.h"
+#include "support/ServiceProcess.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+constexpr int answerTimeoutMs = 10000;
+
+BusiInfo business(const QString &name, const QString &code, const QString &description)
+{
+    BusiInfo info;
+    info.busiId = 301;
+    info.busiName = name;
+    info.busiCode = code;
+    info.busiDesc = description;
+    info.isLeaf = 1;
+    return info;
+}
+
+} // namespace
+
+class TestRecommendViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void businessScreenSendsWhatIsTyped();
+    void familyScreenSendsBothNumbers();
+    void emptyDescriptionShowsTheReplacement();
+
+private:
+    std::unique_ptr<PhoneWindowHarness> m_window;
+};
+
+void TestRecommendViews::initTestCase()
+{
+    BrisaViews::initialize();
+}
+
+void TestRecommendViews::init()
+{
+    QVERIFY(ServiceProcess::running());
+    StoredCredentials::clear();
+    StoredCredentials::logIn(ServiceProcess::demoPhone(), ServiceProcess::demoPassword());
+    m_window = std::make_unique<PhoneWindowHarness>();
+    QVERIFY(m_window->isShown());
+}
+
+void TestRecommendViews::cleanup()
+{
+    m_window.reset();
+    StoredCredentials::clear();
+}
+
+void TestRecommendViews::businessScreenSendsWhatIsTyped()
+{
+    QuickTestWindow &ui = m_window->ui();
+    QPointer<BusiRecommendViewController> screen = new BusiRecommendViewController;
+    screen->setBusiInfo(business(QStringLiteral("流量包10元"), QStringLiteral("LLB10"),
+        QStringLiteral("每月提供100MB国内通用流量，当月有效，不可结转至下月使用。订购后立即生效，次月起按月自"
+                       "动续订。")));
+    screen->setTitle(QStringLiteral("业务推荐"));
+    m_window->push(screen.data());
+    QTRY_VERIFY(ui.findItem("phoneTextField"));
+    QTRY_COMPARE(ui.textOf("navigationTitle"), QStringLiteral("业务推荐"));
+    QCOMPARE(ui.textOf("rightBarButton"), QStringLiteral("推荐"));
+    QCOMPARE(ui.textOf("busiNameTextview"), QStringLiteral("流量包10元"));
+    QCOMPARE(screen->viewSize(), QSizeF(320, 367));
+
+    // The twelfth digit does not get in.
+    QVERIFY(ui.typeInto("phoneTextField", QStringLiteral("139123456781")));
+    QCOMPARE(screen->phoneTextField()->text(), QStringLiteral("13912345678"));
+    QTRY_COMPARE(ui.textOf("phoneTextField"), QStringLiteral("13912345678"));
+    QVERIFY(screen->phoneTextField()->isFirstResponder());
+    QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("busi_recommend.png")));
+    qInfo("snapshot: %s", qPrintable(QuickTestWindow::snapshotPath("busi_recommend.png")));
+
+    // A tap on the background takes the keyboard away.
+    QQuickItem *background = ui.findItem("backgroundButton");
+    QVERIFY(background);
+    QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier,
+        background->mapToScene(QPointF(background->width() / 2, background->height() - 10)).toPoint());
+    QTRY_VERIFY(!screen->phoneTextField()->isFirstResponder());
+
+    QVERIFY(ui.tapItem("rightBarButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), answerTimeoutMs);
+    QTRY_COMPARE(ui.textOf("alertMessage"), QStringLiteral("短信成功发送，谢谢您的支持！"));
+    QCOMPARE(ui.textOf("alertTitle"), QStringLiteral("成功提示"));
+    QTest::qWait(400); // let the alert's entrance finish
+    QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("busi_recommend_sent.png")));
+    QCOMPARE(
+        ServiceProcess::running()->recommendations(ServiceProcess::demoPhone()).last().split(u'\t').value(2),
+        QStringLiteral("OPIOS_13912345678#LLB10"));
+
+    QVERIFY(ui.tapItem("alertButton0"));
+    QTRY_COMPARE(m_window->stack()->depth(), 1);
+    QTRY_COMPARE(ui.textOf("navigationTitle"), QStringLiteral("荐宝通"));
+}
+
+void TestRecommendViews::familyScreenSendsBothNumbers()
+{
+    QuickTestWindow &ui = m_window->ui();
+    QPointer<QinyouNetViewController> screen = new QinyouNetViewController;
+    screen->setBusiInfo(business(QStringLiteral("省内亲友网"), QStringLiteral("QNQYW"),
+        QStringLiteral("主号码与子号码之间省内通话享受优惠资费。")));
+    screen->setTitle(QStringLiteral("业务推荐"));
+    m_window->push(screen.data());
+    QTRY_VERIFY(ui.findItem("subPhoneTextField"));
+
+    QVERIFY(ui.typeInto("mainPhoneTextField", QStringLiteral("13912345601")));
+    QVERIFY(ui.typeInto("subPhoneTextField", QStringLiteral("139123456029")));
+    QCOMPARE(screen->mainPhoneTextField()->text(), QStringLiteral("13912345601"));
+    QCOMPARE(screen->subPhoneTextField()->text(), QStringLiteral("13912345602"));
+    QVERIFY(screen->subPhoneTextField()->isFirstResponder());
+    QVERIFY(!screen->mainPhoneTextField()->isFirstResponder());
+    QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("qinyou_net.png")));
+    qInfo("snapshot: %s", qPrintable(QuickTestWindow::snapshotPath("qinyou_net.png")));
+
+    QVERIFY(ui.tapItem("rightBarButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), answerTimeoutMs);
+    QTRY_COMPARE(ui.textOf("alertMessage"), QStringLiteral("您的推荐请求发送成功！"));
+    QCOMPARE(
+        ServiceProcess::running()->recommendations(ServiceProcess::demoPhone()).last().split(u'\t').value(2),
+        QStringLiteral("OPIOS_13912345601#13912345602#2"));
+    QVERIFY(ui.tapItem("alertButton0"));
+    QTRY_COMPARE(m_window->stack()->depth(), 1);
+}
+
+void TestRecommendViews::emptyDescriptionShowsTheReplacement()
+{
+    QuickTestWindow &ui = m_window->ui();
+    auto *screen = new BusiRecommendViewController;
+    screen->setBusiInfo(business(QStringLiteral("彩铃"), QStringLiteral("CL"), QString()));
+    m_window->push(screen);
+    QTRY_COMPARE(ui.textOf("busiDescTextView"), QStringLiteral("暂无业务描述。"));
+
+    // The wrong-number alert empties the field and gives it the keyboard.
+    QVERIFY(ui.typeInto("phoneTextField", QStringLiteral("23912345678")));
+    QVERIFY(ui.tapItem("rightBarButton"));
+    QTRY_COMPARE(ui.textOf("alertMessage"), QStringLiteral("错误的手机号码"));
+    QVERIFY(ui.tapItem("alertButton0"));
+    QTRY_COMPARE(ui.textOf("phoneTextField"), QString());
+    QTRY_VERIFY(ui.findItem("phoneTextField")->hasActiveFocus());
+}
+
+BRISA_SERVICE_TEST_MAIN_BEFORE(TestRecommendViews, QuickTestWindow::useSoftwareRendering)
+#include "tst_recommend_views.moc"

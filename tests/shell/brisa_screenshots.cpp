@@ -1,0 +1,125 @@
+// Renders the client's main screens offscreen to PNG files, driving the real window the way an
+// agent would: the home grid, a search with results, a business list, both recommendation
+// screens and the login screen. The catalogue lives in a temporary data folder; nothing is
+// sent to any service.
+// Usage: brisa-screenshots OUTPUT-DIR
+#include "ShellDriver.h"
+
+#include "app/KeyChainUtil.h"
+#include "qml/BrisaViews.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+class ScreenshotTour
+{
+public:
+    ScreenshotTour(ShellDriver &app, const QString &outputDir)
+        : m_app(app)
+        , m_out(outputDir)
+    { }
+
+    bool run() { return home() && search() && businessList() && familyNetwork(); }
+    QString error() const { return m_app.lastError(); }
+
+private:
+    bool shot(const QString &fileName)
+    {
+        if (!m_app.grab(m_out, fileName))
+            return false;
+        std::printf("  %s\n", qPrintable(QDir(m_out).filePath(fileName)));
+        return true;
+    }
+
+    bool back(int depth, const QString &title)
+    {
+        return m_app.tap("backButton") && m_app.waitForScreen(depth, title);
+    }
+
+    bool home() { return m_app.waitForScreen(1, "荐宝通") && shot("home.png"); }
+
+    bool search()
+    {
+        if (!(m_app.tap("rightBarButton") && m_app.waitForScreen(2, "业务搜索")
+                && m_app.type("searchField", "套餐")))
+            return false;
+        QTest::keyClick(m_app.ui().window(), Qt::Key_Return);
+        return m_app.waitForItem("searchRow0") && shot("search.png") && back(1, "荐宝通");
+    }
+
+    bool businessList()
+    {
+        if (!(m_app.tap("mosaicButton2") && m_app.waitForScreen(2, "套餐资费") && m_app.tap("busiRow0")
+                && m_app.waitForScreen(3, "基础套餐") && shot("busi-list.png")))
+            return false;
+        if (!(m_app.tap("busiRow1") && m_app.waitForScreen(4, "业务推荐")
+                && m_app.type("phoneTextField", "13912345678") && m_app.tap("backgroundButton")
+                && shot("busi-recommend.png")))
+            return false;
+        // The login sheet only shows to an agent who is not logged in; a logged-in one would send.
+        if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD))) {
+            if (!(m_app.tap("rightBarButton") && m_app.tap("sheetButton0")
+                    && m_app.waitForScreen(5, "用户登录") && shot("login.png") && back(4, "业务推荐")))
+                return false;
+        } else {
+            std::printf("  (an agent is logged in here: no login screen)\n");
+        }
+        return back(3, "基础套餐") && back(2, "套餐资费") && back(1, "荐宝通");
+    }
+
+    bool familyNetwork()
+    {
+        return m_app.tap("mosaicButton7") && m_app.waitForScreen(2, "家庭业务") && m_app.tap("busiRow0")
+            && m_app.waitForScreen(3, "亲友网") && m_app.tap("busiRow0") && m_app.waitForScreen(4, "业务推荐")
+            && m_app.type("mainPhoneTextField", "13912345601")
+            && m_app.type("subPhoneTextField", "13912345602") && m_app.tap("backgroundButton")
+            && shot("qinyou-recommend.png");
+    }
+
+    ShellDriver &m_app;
+    QString m_out;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "Usage: brisa-screenshots OUTPUT-DIR\n");
+        return 2;
+    }
+    QuickTestWindow::useSoftwareRendering();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir data;
+    if (!data.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("brisa"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    BrisaViews::initialize();
+
+    brisa_nordoAppDelegate delegate;
+    if (!delegate.application(&application, {})) {
+        std::fprintf(stderr, "brisa-screenshots: the window could not be built\n");
+        return 1;
+    }
+    ShellDriver app(delegate);
+    if (!app.waitUntilShown()) {
+        std::fprintf(stderr, "brisa-screenshots: %s\n", qPrintable(app.lastError()));
+        return 1;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    std::printf("brisa-screenshots: rendering into %s\n", qPrintable(out));
+    ScreenshotTour tour(app, out);
+    if (!tour.run()) {
+        std::fprintf(stderr, "brisa-screenshots: %s\n", qPrintable(tour.error()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/KeyChainUtil.h"
+#include "app/toolkit/ActionSheet.h"
+#include "app/toolkit/AlertView.h"
+#include "app/toolkit/NavigationController.h"
+#include "app/toolkit/ScreenOverlays.h"
+#include "app/toolkit/Toast.h"
+#include "support/ManualClock.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// A screen pushed onto an on-screen navigation stack over a blank root, with the overlays
+// (alerts, sheets, toasts) it shows going to a ScreenOverlays of the harness's own.
+class ScreenHarness
+{
+public:
+    ScreenHarness()
+        : m_overlays(&m_clock)
+        , m_root(new ViewController)
+        , m_stack(std::make_unique<NavigationController>(m_root))
+    {
+        m_root->setTitle(QStringLiteral("荐宝通"));
+        m_stack->setOnScreen(true);
+    }
+
+    template<typename Screen> Screen *push(Screen *screen)
+    {
+        m_stack->pushViewController(screen, false);
+        return screen;
+    }
+
+    NavigationController *stack() const { return m_stack.get(); }
+    ViewController *root() const { return m_root; }
+    ScreenOverlays &overlays() { return m_overlays; }
+
+    QList<AlertView *> alerts() const { return m_overlays.shownAlerts(); }
+    AlertView *topAlert() const { return alerts().isEmpty() ? nullptr : alerts().last(); }
+    QString topAlertTitle() const { return topAlert() ? topAlert()->title() : QString(); }
+    QString topAlertMessage() const { return topAlert() ? topAlert()->message() : QString(); }
+    ActionSheet *topSheet() const
+    {
+        const QList<ActionSheet *> sheets = m_overlays.shownSheets();
+        return sheets.isEmpty() ? nullptr : sheets.last();
+    }
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (const Toast *toast : m_overlays.shownToasts())
+            texts << toast->text();
+        return texts;
+    }
+    bool nothingShown() const { return alerts().isEmpty() && !topSheet() && toastTexts().isEmpty(); }
+
+    // Closes every alert and sheet from code, without answering them.
+    void dismissAll()
+    {
+        for (AlertView *alert : alerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        while (ActionSheet *sheet = topSheet())
+            sheet->dismissWithClickedButtonIndex(0, false);
+    }
+
+private:
+    ManualClock m_clock;
+    ScreenOverlays m_overlays;
+    ViewController *m_root;
+    std::unique_ptr<NavigationController> m_stack;
+};
+
+// The credential keys as the screens read them.
+namespace StoredCredentials {
+
+inline QString keyName(const char *key)
+{
+    return QString::fromLatin1(key);
+}
+
+inline std::optional<QString> load(const char *key)
+{
+    return KeyChainUtil::load(keyName(key));
+}
+
+inline void set(const char *key, const std::optional<QString> &value)
+{
+    KeyChainUtil::save(keyName(key), value);
+}
+
+inline void clear()
+{
+    for (const char *key :
+        { KeyChainUtil::KEY_USER_PHONE, KeyChainUtil::KEY_USER_PWD, KeyChainUtil::KEY_TOKEN })
+        KeyChainUtil::deleteValue(keyName(key));
+}
+
+inline void logIn(
+    const QString &phone, const QString &password, const QString &token = QStringLiteral("token"))
+{
+    set(KeyChainUtil::KEY_USER_PHONE, phone);
+    set(KeyChainUtil::KEY_USER_PWD, password);
+    set(KeyChainUtil::KEY_TOKEN, token);
+}
+
+} // namespace StoredCredentials

@@ -1,0 +1,167 @@
+#include "support/ServiceProcess.h"
+
+#include "app/ClientSettings.h"
+#include "service/SoapConnection.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTest>
+#include <QUrl>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int startTimeoutMs = 15000;
+constexpr int stopTimeoutMs = 5000;
+constexpr int subcommandTimeoutMs = 30000;
+const QByteArray readyPrefix = "brisa-service listening on ";
+
+ServiceProcess *&runningInstance()
+{
+    static ServiceProcess *instance = nullptr;
+    return instance;
+}
+
+QJsonObject demoAgent()
+{
+    QFile file(QStringLiteral(BRISA_DEMO_DATA));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("agent")).toObject();
+}
+
+} // namespace
+
+ServiceProcess::ServiceProcess()
+{
+    m_process.setProgram(QStringLiteral(BRISA_SERVICE_BINARY));
+    // A file, not a pipe: nobody drains the log while a test runs.
+    m_process.setStandardErrorFile(m_scratch.filePath(QStringLiteral("service.log")), QIODevice::Append);
+}
+
+ServiceProcess::~ServiceProcess()
+{
+    stop();
+}
+
+bool ServiceProcess::start()
+{
+    if (isRunning())
+        return true;
+    m_error.clear();
+    // Port 0 lets the system pick a free port the first time; later starts take it again.
+    const QString listen = QStringLiteral("127.0.0.1:%1").arg(m_port);
+    m_process.setArguments({ QStringLiteral("--listen"), listen, QStringLiteral("--data"), dataDir(),
+        QStringLiteral("--demo"), QStringLiteral("--pbkdf2-iterations"), QStringLiteral("1000") });
+    m_process.start();
+    const QDeadlineTimer deadline(startTimeoutMs);
+    QByteArray out;
+    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+        m_process.waitForReadyRead(100);
+        out += m_process.readAllStandardOutput();
+        const qsizetype at = out.indexOf(readyPrefix);
+        const qsizetype end = at >= 0 ? out.indexOf('\n', at) : -1;
+        if (end > at) {
+            m_endpoint = QString::fromUtf8(out.mid(at + readyPrefix.size(), end - at - readyPrefix.size()));
+            m_port = QUrl(m_endpoint).port();
+            return true;
+        }
+    }
+    m_error = QStringLiteral("brisa-service did not come up: %1").arg(QString::fromUtf8(log().right(2000)));
+    stop();
+    return false;
+}
+
+void ServiceProcess::stop()
+{
+    if (!isRunning())
+        return;
+    // The service waits for open keep-alive connections before it exits; drop the client's.
+    if (QCoreApplication::instance()) {
+        SoapConnection::networkAccess().clearConnectionCache();
+        QCoreApplication::processEvents();
+    }
+    ::kill(pid_t(m_process.processId()), SIGTERM);
+    if (!m_process.waitForFinished(stopTimeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(stopTimeoutMs);
+    }
+}
+
+QByteArray ServiceProcess::log() const
+{
+    QFile file(m_scratch.filePath(QStringLiteral("service.log")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ServiceProcess::runSubcommand(const QStringList &arguments, const QByteArray &standardInput) const
+{
+    QProcess process;
+    process.start(QStringLiteral(BRISA_SERVICE_BINARY),
+        arguments + QStringList { QStringLiteral("--data"), dataDir() });
+    process.write(standardInput);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(subcommandTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(stopTimeoutMs);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    QByteArray output = process.readAllStandardOutput();
+    if (output.isNull())
+        output = QByteArray("");
+    return output;
+}
+
+QStringList ServiceProcess::recommendations(const QString &phone) const
+{
+    const QByteArray output
+        = runSubcommand({ QStringLiteral("recommendations"), QStringLiteral("--phone"), phone });
+    return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString ServiceProcess::demoPhone()
+{
+    return demoAgent().value(QLatin1String("phone")).toString();
+}
+
+QString ServiceProcess::demoPassword()
+{
+    return demoAgent().value(QLatin1String("password")).toString();
+}
+
+ServiceProcess *ServiceProcess::running()
+{
+    return runningInstance();
+}
+
+int ServiceProcess::runTests(int argc, char **argv, const std::function<QObject *()> &makeTest,
+    const std::function<void()> &beforeApplication)
+{
+    if (beforeApplication)
+        beforeApplication();
+    QGuiApplication app(argc, argv);
+    ServiceProcess service;
+    if (!service.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(service.errorText()));
+        return 1;
+    }
+    // Read once per process by the client settings, so it must be in place before any test runs.
+    qputenv(ClientSettings::endpointOverrideVariable, service.endpoint().toUtf8());
+    runningInstance() = &service;
+    int result = 0;
+    {
+        std::unique_ptr<QObject> test(makeTest());
+        result = QTest::qExec(test.get(), argc, argv);
+    }
+    runningInstance() = nullptr;
+    return result;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+class QObject;
+
+// The real development service (brisa-service) on a free loopback port, with a fresh data
+// folder seeded with the demo data and a light password work factor. Stopping it and starting
+// it again keeps its data and its port, so a test can take the service away and bring it back.
+class ServiceProcess
+{
+public:
+    ServiceProcess();
+    ~ServiceProcess();
+    ServiceProcess(const ServiceProcess &) = delete;
+    ServiceProcess &operator=(const ServiceProcess &) = delete;
+
+    // Starts the service and waits until it listens; on the same port as before once it has
+    // run. False (with the reason in errorText()) when it does not come up in time.
+    bool start();
+    // Drops the client's idle connections to it, sends SIGTERM and waits; kills it if it does
+    // not stop.
+    void stop();
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+    QString endpoint() const { return m_endpoint; }
+    int port() const { return m_port; }
+    QString dataDir() const { return m_scratch.filePath(QStringLiteral("data")); }
+    QString errorText() const { return m_error; }
+    // What the service wrote to its log so far.
+    QByteArray log() const;
+
+    // An administration subcommand against this service's data folder; its standard output,
+    // or a null array when it failed.
+    QByteArray runSubcommand(const QStringList &arguments, const QByteArray &standardInput = {}) const;
+    // The recommendations stored for an agent, one line each, as the service lists them.
+    QStringList recommendations(const QString &phone) const;
+
+    // The demo agent's credentials, from the service's demo data.
+    static QString demoPhone();
+    static QString demoPassword();
+
+    // The instance that BRISA_SERVICE_TEST_MAIN started for this process.
+    static ServiceProcess *running();
+
+    // Starts a service, points the client at it through the endpoint variable (before anything
+    // has read the client settings), then runs the Qt Test object. beforeApplication runs
+    // before the application object exists (e.g. to choose the software renderer).
+    static int runTests(int argc, char **argv, const std::function<QObject *()> &makeTest,
+        const std::function<void()> &beforeApplication = {});
+
+private:
+    QTemporaryDir m_scratch;
+    QProcess m_process;
+    QString m_endpoint;
+    int m_port = 0;
+    QString m_error;
+};
+
+// main() for a Qt Test class that talks to the real service through the client settings.
+#define BRISA_SERVICE_TEST_MAIN(TestClass)                                                                   \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        return ServiceProcess::runTests(argc, argv, [] { return new TestClass; });                           \
+    }
+
+// The same, with a hook that runs before the application object is created.
+#define BRISA_SERVICE_TEST_MAIN_BEFORE(TestClass, beforeApplication)                                         \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        return ServiceProcess::runTests(                                                                     \
+            argc, argv, [] { return new TestClass; }, beforeApplication);                                    \
+    }
