@@ -4,6 +4,7 @@
 #include "HttpService.h"
 #include "ServiceDatabase.h"
 #include "ServiceSettings.h"
+#include "app/ReleaseLogRules.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,6 +132,7 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
 
 int main(int argc, char *argv[])
 {
+    installReleaseLogRules();
     QCoreApplication application(argc, argv);
     QString error;
     const auto line = CommandLine::parse(application.arguments().mid(1), &error);

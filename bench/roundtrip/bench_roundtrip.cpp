@@ -1,6 +1,6 @@
 // Whole remote calls on loopback against the development service: what the client's connection
 // path costs beside a bare POST of the same bytes, and what answer compression costs.
-#include "LoopbackService.h"
+#include "support/ServiceProcess.h"
 
 #include "app/ClientSettings.h"
 #include "service/AnswerDecoder.h"
@@ -100,7 +100,7 @@ private:
 
 ServiceCall demoLogin()
 {
-    return ServiceOperations::login(LoopbackService::demoPhone(), LoopbackService::demoPassword());
+    return ServiceOperations::login(ServiceProcess::demoPhone(), ServiceProcess::demoPassword());
 }
 
 void LoginRoundTrip_Baseline(benchmark::State &state)
@@ -187,7 +187,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Debug lines per call would measure the terminal, not the round trip.
     QLoggingCategory::setFilterRules(QStringLiteral("brisa.*.debug=false"));
-    LoopbackService service;
+    ServiceProcess::Options options;
+    // The lowest work factor, so that hashing does not hide the round trip.
+    options.pbkdf2Iterations = 1;
+    ServiceProcess service(options);
     if (!service.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(service.errorText()));
         return 1;

@@ -27,9 +27,9 @@ int AccountDetailsController::tableViewNumberOfRowsInSection(int) const
     return int(m_nameArray.size());
 }
 
-AccountCell AccountDetailsController::tableViewCellForRowAtIndexPath(int row) const
+TableRow AccountDetailsController::tableViewCellForRowAtIndexPath(int row) const
 {
-    AccountCell cell;
+    TableRow cell;
     cell.text = m_nameArray.value(row);
     cell.detailText = m_valueArray.value(row);
     return cell;
@@ -46,7 +46,7 @@ void AccountDetailsController::createTableView()
 {
     if (m_tableView)
         return;
-    m_tableView = new AccountCellModel(this);
+    m_tableView = new TableRowModel(this);
     reloadData();
     emit mTableViewChanged();
 }
@@ -62,10 +62,10 @@ void AccountDetailsController::reloadData()
 {
     if (!m_tableView)
         return;
-    QList<AccountCell> cells;
+    QList<TableRow> cells;
     for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
         cells.append(tableViewCellForRowAtIndexPath(row));
-    m_tableView->setCells(cells);
+    m_tableView->setRows(cells);
 }
 
 AlertView *AccountDetailsController::startRequest(const ServiceCall &call)

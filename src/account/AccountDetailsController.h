@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/AccountCellModel.h"
 #include "app/toolkit/AlertView.h"
 #include "app/toolkit/NavigationController.h"
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ struct ServiceCall;
 class AccountDetailsController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(AccountCellModel *mTableView READ mTableView NOTIFY mTableViewChanged)
+    Q_PROPERTY(TableRowModel *mTableView READ mTableView NOTIFY mTableViewChanged)
 
 public:
     explicit AccountDetailsController(QObject *parent = nullptr);
@@ -25,14 +25,14 @@ public:
     const QStringList &nameArray() const { return m_nameArray; }
     const QStringList &valueArray() const { return m_valueArray; }
     // The table's rows; nullptr until the screen has built its table.
-    AccountCellModel *mTableView() const { return m_tableView; }
+    TableRowModel *mTableView() const { return m_tableView; }
 
     SoapConnection *connection() const { return m_connection; }
     QByteArray responseSOAPData() const;
 
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;
-    AccountCell tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int row) const;
 
     virtual void connectionDidFinishLoading(const QByteArray &responseSOAPData) = 0;
     void connectionDidFailWithError(const QString &errorDescription);
@@ -61,6 +61,6 @@ private:
 
     QStringList m_nameArray;
     QStringList m_valueArray;
-    QPointer<AccountCellModel> m_tableView;
+    QPointer<TableRowModel> m_tableView;
     SoapConnection *m_connection;
 };

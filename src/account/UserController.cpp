@@ -20,10 +20,10 @@ void UserController::viewDidLoad()
     m_imageArr = { QStringLiteral("user_info.png"), QStringLiteral("user_bank.png"),
         QStringLiteral("user_query.png") };
     m_titleArr = { QStringLiteral("个人信息"), QStringLiteral("银行账户"), QStringLiteral("推荐记录") };
-    QList<AccountCell> cells;
+    QList<TableRow> cells;
     for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
         cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setCells(cells);
+    m_rows.setRows(cells);
 }
 
 int UserController::tableViewNumberOfRowsInSection(int) const
@@ -31,12 +31,12 @@ int UserController::tableViewNumberOfRowsInSection(int) const
     return int(m_imageArr.size());
 }
 
-AccountCell UserController::tableViewCellForRowAtIndexPath(int row) const
+TableRow UserController::tableViewCellForRowAtIndexPath(int row) const
 {
-    AccountCell cell;
+    TableRow cell;
     cell.text = m_titleArr.value(row);
     cell.imageName = m_imageArr.value(row);
-    cell.hasDisclosureIndicator = true;
+    cell.accessory = TableRow::Accessory::DisclosureIndicator;
     return cell;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/AccountCellModel.h"
 #include "app/toolkit/AlertView.h"
 #include "app/toolkit/NavigationController.h"
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
 
 #include <QStringList>
@@ -14,7 +14,7 @@ class ActionSheet;
 class UserController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(AccountCellModel *rows READ rows CONSTANT)
+    Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
 
 public:
     // The rows, in order.
@@ -28,11 +28,11 @@ public:
 
     const QStringList &imageArr() const { return m_imageArr; }
     const QStringList &titleArr() const { return m_titleArr; }
-    AccountCellModel *rows() { return &m_rows; }
+    TableRowModel *rows() { return &m_rows; }
 
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;
-    AccountCell tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int row) const;
     Q_INVOKABLE void tableViewDidSelectRowAtIndexPath(int row);
     void actionSheet(ActionSheet *sheet, int buttonIndex);
 
@@ -46,5 +46,5 @@ private:
 
     QStringList m_imageArr;
     QStringList m_titleArr;
-    AccountCellModel m_rows;
+    TableRowModel m_rows;
 };

@@ -197,9 +197,9 @@ int UserQueryController::tableViewHeightForRowAtIndexPath(int) const
     return resultRowHeight;
 }
 
-AccountCell UserQueryController::tableViewCellForRowAtIndexPath(int row) const
+TableRow UserQueryController::tableViewCellForRowAtIndexPath(int row) const
 {
-    AccountCell cell;
+    TableRow cell;
     cell.text = m_resultData.value(row);
     cell.detailText = m_resultDataParm.value(row);
     return cell;
@@ -209,11 +209,11 @@ void UserQueryController::showResults()
 {
     if (m_subviews.size() > formSubviewCount)
         removeResults();
-    m_resultsTable = new AccountCellModel(this);
-    QList<AccountCell> cells;
+    m_resultsTable = new TableRowModel(this);
+    QList<TableRow> cells;
     for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
         cells.append(tableViewCellForRowAtIndexPath(row));
-    m_resultsTable->setCells(cells);
+    m_resultsTable->setRows(cells);
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/AccountCellModel.h"
 #include "app/toolkit/AlertView.h"
 #include "app/toolkit/NavigationController.h"
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ class UserQueryController : public ViewController
     Q_PROPERTY(QString startDateText READ startDateText WRITE setStartDateText NOTIFY startDateTextChanged)
     Q_PROPERTY(QString endDateText READ endDateText WRITE setEndDateText NOTIFY endDateTextChanged)
     Q_PROPERTY(QStringList subviews READ subviews NOTIFY subviewsChanged)
-    Q_PROPERTY(AccountCellModel *resultsTable READ resultsTable NOTIFY subviewsChanged)
+    Q_PROPERTY(TableRowModel *resultsTable READ resultsTable NOTIFY subviewsChanged)
 
 public:
     enum FieldTag { StartDateTag = 1, EndDateTag = 2 };
@@ -59,7 +59,7 @@ public:
     // The view's children by name, in order.
     QStringList subviews() const { return m_subviews; }
     // The results table on screen; nullptr when none is.
-    AccountCellModel *resultsTable() const { return m_resultsTable; }
+    TableRowModel *resultsTable() const { return m_resultsTable; }
 
     // The agent tapped the month field with that tag.
     Q_INVOKABLE void textFieldDidBeginEditing(int tag);
@@ -70,7 +70,7 @@ public:
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;
     int tableViewHeightForRowAtIndexPath(int row) const;
-    AccountCell tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int row) const;
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData);
     void connectionDidFailWithError(const QString &errorDescription);
@@ -103,7 +103,7 @@ private:
     QStringList m_resultData;
     QStringList m_resultDataParm;
     QStringList m_subviews;
-    QPointer<AccountCellModel> m_resultsTable;
+    QPointer<TableRowModel> m_resultsTable;
     QPointer<AlertView> m_recordsInfoAlert;
     SoapConnection *m_connection;
 };

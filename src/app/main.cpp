@@ -1,4 +1,5 @@
 // The brisa client: the application and its delegate, then the main loop.
+#include "app/ReleaseLogRules.h"
 #include "app/brisa_nordoAppDelegate.h"
 #include "qml/BrisaViews.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    installReleaseLogRules();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brisa"));
     BrisaViews::initialize();

@@ -82,12 +82,12 @@ void BusiListController::loadRows()
 
 void BusiListController::reloadData()
 {
-    QList<BusiListCell> cells;
+    QList<TableRow> cells;
     const int rowCount = tableViewNumberOfRowsInSection(0);
     cells.reserve(rowCount);
     for (int row = 0; row < rowCount; ++row)
         cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setCells(cells);
+    m_rows.setRows(cells);
 }
 
 int BusiListController::tableViewNumberOfRowsInSection(int section) const
@@ -101,19 +101,19 @@ qreal BusiListController::tableViewHeightForRowAtIndexPath(int row) const
     return isBusiness(m_busiArray.value(row)) ? businessRowHeight : categoryRowHeight;
 }
 
-BusiListCell BusiListController::tableViewCellForRowAtIndexPath(int row) const
+TableRow BusiListController::tableViewCellForRowAtIndexPath(int row) const
 {
     const BusiInfo entry = m_busiArray.value(row);
-    BusiListCell cell;
+    TableRow cell;
     cell.text = entry.busiName;
     cell.height = tableViewHeightForRowAtIndexPath(row);
     if (isBusiness(entry)) {
         cell.detailText = entry.busiMoney;
         cell.imageName = QStringLiteral("file_document.png");
-        cell.accessory = BusiListCell::Accessory::DetailDisclosureButton;
+        cell.accessory = TableRow::Accessory::DetailDisclosureButton;
     } else {
         cell.imageName = QStringLiteral("file_folder.png");
-        cell.accessory = BusiListCell::Accessory::DisclosureIndicator;
+        cell.accessory = TableRow::Accessory::DisclosureIndicator;
     }
     return cell;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
-#include "browse/BusiListCell.h"
-#include "browse/BusiListRowModel.h"
 #include "catalogue/BusiInfo.h"
 
 #include <QList>
@@ -19,7 +18,7 @@ class BarButtonItem;
 class BusiListController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(BusiListRowModel *rows READ rows CONSTANT)
+    Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool hintShown READ isHintShown NOTIFY hintChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY hintChanged)
 
@@ -52,7 +51,7 @@ public:
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;
     qreal tableViewHeightForRowAtIndexPath(int row) const;
-    BusiListCell tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int row) const;
     Q_INVOKABLE void tableViewDidSelectRowAtIndexPath(int row);
     Q_INVOKABLE void tableViewAccessoryButtonTappedForRowWithIndexPath(int row);
 
@@ -65,7 +64,7 @@ public:
     void alertView(AlertView *alert, int buttonIndex);
     void showHintWhenEmpty();
 
-    BusiListRowModel *rows() { return &m_rows; }
+    TableRowModel *rows() { return &m_rows; }
     bool isHintShown() const { return m_hintShown; }
     QString hintText() const { return m_hintText; }
 
@@ -87,7 +86,7 @@ private:
     QList<BusiInfo> m_busiArray;
     BusiInfo m_selectBusiInfo;
     QPointer<BarButtonItem> m_clearButtonItem;
-    BusiListRowModel m_rows;
+    TableRowModel m_rows;
     bool m_hintShown = false;
     QString m_hintText;
 };

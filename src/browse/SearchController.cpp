@@ -52,12 +52,12 @@ int SearchController::tableViewNumberOfRowsInSection(int section) const
     return int(m_busiInfoArr.size());
 }
 
-BusiListCell SearchController::tableViewCellForRowAtIndexPath(int row) const
+TableRow SearchController::tableViewCellForRowAtIndexPath(int row) const
 {
-    BusiListCell cell;
+    TableRow cell;
     cell.text = m_busiInfoArr.value(row).busiName;
     cell.imageName = QStringLiteral("file_document.png");
-    cell.accessory = BusiListCell::Accessory::DisclosureIndicator;
+    cell.accessory = TableRow::Accessory::DisclosureIndicator;
     return cell;
 }
 
@@ -162,10 +162,10 @@ void SearchController::deselectRow()
 
 void SearchController::reloadData()
 {
-    QList<BusiListCell> cells;
+    QList<TableRow> cells;
     const int rowCount = tableViewNumberOfRowsInSection(0);
     cells.reserve(rowCount);
     for (int row = 0; row < rowCount; ++row)
         cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setCells(cells);
+    m_rows.setRows(cells);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
-#include "browse/BusiListCell.h"
-#include "browse/BusiListRowModel.h"
 #include "browse/SearchBar.h"
 #include "browse/SearchDimmingView.h"
 #include "catalogue/BusiInfo.h"
@@ -18,7 +17,7 @@ class QPropertyAnimation;
 class SearchController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(BusiListRowModel *rows READ rows CONSTANT)
+    Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(SearchBar *uiSearchBar READ uiSearchBar NOTIFY viewLoadedChanged)
     Q_PROPERTY(SearchDimmingView *disableViewOverlay READ disableViewOverlay NOTIFY viewLoadedChanged)
     Q_PROPERTY(bool allowsSelection READ allowsSelection NOTIFY tableStateChanged)
@@ -38,7 +37,7 @@ public:
     // The table's data source and delegate; the table has one section.
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;
-    BusiListCell tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int row) const;
     void tableViewDidSelectRowAtIndexPath(int row);
 
     // The search bar's delegate.
@@ -58,7 +57,7 @@ public:
     // The user tapped a result row (the view calls this).
     Q_INVOKABLE void tapRow(int row);
 
-    BusiListRowModel *rows() { return &m_rows; }
+    TableRowModel *rows() { return &m_rows; }
 
     // Whether a business opens the family-network recommendation screen.
     static bool isFamilyNetworkCode(const QString &busiCode);
@@ -82,7 +81,7 @@ private:
     QPointer<SearchBar> m_uiSearchBar;
     QPointer<SearchDimmingView> m_disableViewOverlay;
     QPointer<QPropertyAnimation> m_fadeIn;
-    BusiListRowModel m_rows;
+    TableRowModel m_rows;
     bool m_allowsSelection = true;
     bool m_scrollEnabled = true;
     int m_selectedRow = -1;

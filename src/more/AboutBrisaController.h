@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
-#include "more/TableRow.h"
-#include "more/TableRowModel.h"
 
 #include <QStringList>
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/toolkit/MessageComposer.h"
+#include "app/toolkit/TableRowModel.h"
 #include "app/toolkit/ViewController.h"
-#include "more/TableRow.h"
-#include "more/TableRowModel.h"
 
 #include <QMap>
 #include <QPointer>

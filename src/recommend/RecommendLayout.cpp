@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QList>
 
 #include <algorithm>
 
@@ -31,45 +32,74 @@ qreal qinyouNetContentHeight(qreal viewHeight, qreal descriptionBoxHeight)
     return run > 1.1 * viewHeight ? run : 1.03 * viewHeight;
 }
 
-Frames busiRecommendFrames(const QSizeF &view, const QString &description)
+namespace {
+
+// The forms stack rows 75 apart from y 5: a caption 40 high, its control 35 below the row's top.
+constexpr qreal firstRowY = 5;
+constexpr qreal rowStep = 75;
+constexpr qreal controlOffset = 35;
+constexpr qreal leftMargin = 10;
+constexpr qreal captionHeight = 40;
+constexpr qreal numberFieldHeight = 40;
+constexpr qreal nameBoxHeight = 35;
+
+struct NumberRow
+{
+    QString caption;
+    QString field;
+};
+
+void addRow(QVariantMap &frames, qreal y, const QString &caption, qreal captionWidth, const QString &control,
+    const QSizeF &controlSize)
+{
+    frames.insert(caption, QRectF(leftMargin, y, captionWidth, captionHeight));
+    frames.insert(control, QRectF(QPointF(leftMargin, y + controlOffset), controlSize));
+}
+
+// The number rows in order, then the business's name and description; the text boxes are
+// `nameInset` and `descriptionInset` narrower than the view.
+QVariantMap formFrames(const QSizeF &view, const QList<NumberRow> &numberRows, qreal nameInset,
+    qreal descriptionInset, qreal descriptionHeight)
 {
     const qreal w = view.width();
-    const qreal h = view.height();
+    QVariantMap frames {
+        { QStringLiteral("scrollView"), QRectF(QPointF(0, 0), view) },
+        { QStringLiteral("backgroundButton"), QRectF(QPointF(0, 0), view) },
+    };
+    qreal y = firstRowY;
+    for (const NumberRow &row : numberRows) {
+        addRow(frames, y, row.caption, 300, row.field, QSizeF(w - 20, numberFieldHeight));
+        y += rowStep;
+    }
+    addRow(frames, y, QStringLiteral("busiNameLabel"), 300, QStringLiteral("busiNameTextview"),
+        QSizeF(w - nameInset, nameBoxHeight));
+    y += rowStep;
+    addRow(frames, y, QStringLiteral("busiDescLabel"), 200, QStringLiteral("busiDescTextView"),
+        QSizeF(w - descriptionInset, descriptionHeight));
+    return frames;
+}
+
+} // namespace
+
+Frames busiRecommendFrames(const QSizeF &view, const QString &description)
+{
     const qreal descriptionHeight = measuredTextHeight(description, busiRecommendMeasureWidth) + 15;
     Frames layout;
-    layout.frames = {
-        { QStringLiteral("scrollView"), QRectF(0, 0, w, h) },
-        { QStringLiteral("backgroundButton"), QRectF(0, 0, w, h) },
-        { QStringLiteral("phoneLabel"), QRectF(10, 5, 300, 40) },
-        { QStringLiteral("phoneTextField"), QRectF(10, 40, w - 20, 40) },
-        { QStringLiteral("busiNameLabel"), QRectF(10, 80, 300, 40) },
-        { QStringLiteral("busiNameTextview"), QRectF(10, 115, w - 22, 35) },
-        { QStringLiteral("busiDescLabel"), QRectF(10, 155, 200, 40) },
-        { QStringLiteral("busiDescTextView"), QRectF(10, 190, w - 23, descriptionHeight) },
-    };
-    layout.contentSize = QSizeF(w, busiRecommendContentHeight(h, descriptionHeight));
+    layout.frames = formFrames(view, { { QStringLiteral("phoneLabel"), QStringLiteral("phoneTextField") } },
+        22, 23, descriptionHeight);
+    layout.contentSize = QSizeF(view.width(), busiRecommendContentHeight(view.height(), descriptionHeight));
     return layout;
 }
 
 Frames qinyouNetFrames(const QSizeF &view, const QString &description)
 {
-    const qreal w = view.width();
-    const qreal h = view.height();
     const qreal descriptionHeight = measuredTextHeight(description, qinyouNetMeasureWidth) + 10;
     Frames layout;
-    layout.frames = {
-        { QStringLiteral("scrollView"), QRectF(0, 0, w, h) },
-        { QStringLiteral("backgroundButton"), QRectF(0, 0, w, h) },
-        { QStringLiteral("mainPhoneLabel"), QRectF(10, 5, 300, 40) },
-        { QStringLiteral("mainPhoneTextField"), QRectF(10, 40, w - 20, 40) },
-        { QStringLiteral("subPhoneLabel"), QRectF(10, 80, 300, 40) },
-        { QStringLiteral("subPhoneTextField"), QRectF(10, 115, w - 20, 40) },
-        { QStringLiteral("busiNameLabel"), QRectF(10, 155, 300, 40) },
-        { QStringLiteral("busiNameTextview"), QRectF(10, 190, w - 21, 35) },
-        { QStringLiteral("busiDescLabel"), QRectF(10, 230, 200, 40) },
-        { QStringLiteral("busiDescTextView"), QRectF(10, 265, w - 21, descriptionHeight) },
-    };
-    layout.contentSize = QSizeF(w, qinyouNetContentHeight(h, descriptionHeight));
+    layout.frames = formFrames(view,
+        { { QStringLiteral("mainPhoneLabel"), QStringLiteral("mainPhoneTextField") },
+            { QStringLiteral("subPhoneLabel"), QStringLiteral("subPhoneTextField") } },
+        21, 21, descriptionHeight);
+    layout.contentSize = QSizeF(view.width(), qinyouNetContentHeight(view.height(), descriptionHeight));
     return layout;
 }
 

@@ -2,11 +2,11 @@
 // server: the values they show for each shape of answer, their empty-answer and network
 // messages, their orders of work while loading, and the progress alert in every ending.
 #include "AccountLogLines.h"
-#include "CannedService.h"
 #include "account/UserBankController.h"
 #include "account/UserInfoController.h"
 #include "service/ServiceOperations.h"
 #include "service/SoapConnection.h"
+#include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 
 #include <QPointer>
@@ -151,8 +151,8 @@ void TestAccountDetails::infoShowsTheAnswer()
     // The phone number is the one stored on the phone, whatever the answer says.
     QCOMPARE(screen->valueArray(), QStringList { storedPhone } + values);
     for (int row = 0; row < 8; ++row) {
-        QCOMPARE(screen->mTableView()->cellAt(row).text, screen->nameArray().at(row));
-        QCOMPARE(screen->mTableView()->cellAt(row).detailText, screen->valueArray().at(row));
+        QCOMPARE(screen->mTableView()->rowAt(row).text, screen->nameArray().at(row));
+        QCOMPARE(screen->mTableView()->rowAt(row).detailText, screen->valueArray().at(row));
     }
 }
 
@@ -199,7 +199,7 @@ void TestAccountDetails::bankShowsTheAnswer()
     }
     QVERIFY(m_harness->nothingShown());
     QCOMPARE(screen->valueArray(), values);
-    QCOMPARE(screen->mTableView()->cellAt(2).detailText, values.at(2));
+    QCOMPARE(screen->mTableView()->rowAt(2).detailText, values.at(2));
 }
 
 void TestAccountDetails::showsLabelsWithEmptyValuesBeforeTheAnswer_data()

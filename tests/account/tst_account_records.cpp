@@ -2,11 +2,11 @@
 // month fields and their presets, the chooser's sheet, the range check, the results table for
 // each shape of answer, and what replaces or removes it.
 #include "AccountLogLines.h"
-#include "CannedService.h"
 #include "account/PickerController.h"
 #include "account/UserQueryController.h"
 #include "app/BRISAUtil.h"
 #include "service/SoapConnection.h"
+#include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 
 #include <QPointer>
@@ -331,14 +331,14 @@ void TestAccountRecords::showsTheAnswer()
     QCOMPARE(screen->resultData(), months);
     QCOMPARE(screen->resultDataParm(), summaries);
     QCOMPARE(screen->subviews(), resultSubviews);
-    AccountCellModel *table = screen->resultsTable();
+    TableRowModel *table = screen->resultsTable();
     QVERIFY(table);
     QCOMPARE(table->count(), months.size());
     QCOMPARE(screen->tableViewNumberOfRowsInSection(0), months.size());
     QCOMPARE(screen->tableViewHeightForRowAtIndexPath(0), 50);
     for (int row = 0; row < months.size(); ++row) {
-        QCOMPARE(table->cellAt(row).text, months.at(row));
-        QCOMPARE(table->cellAt(row).detailText, summaries.at(row));
+        QCOMPARE(table->rowAt(row).text, months.at(row));
+        QCOMPARE(table->rowAt(row).detailText, summaries.at(row));
     }
 }
 
@@ -346,7 +346,7 @@ void TestAccountRecords::nextQueryReplacesOrRemovesTheResults()
 {
     UserQueryController *screen = open();
     query(twoMonths());
-    QPointer<AccountCellModel> first = screen->resultsTable();
+    QPointer<TableRowModel> first = screen->resultsTable();
     QVERIFY(first);
 
     query(R"([{"months":"201203","totalRecommend":1,"succRecommend":1,"failRecommend":0}])");

@@ -62,10 +62,10 @@ void TestAccountTab::showsItsThreeRows()
     QCOMPARE(m_tab->imageArr(), (QStringList { "user_info.png", "user_bank.png", "user_query.png" }));
     QCOMPARE(m_tab->rows()->count(), 3);
     for (int row = 0; row < 3; ++row) {
-        const AccountCell cell = m_tab->rows()->cellAt(row);
+        const TableRow cell = m_tab->rows()->rowAt(row);
         QCOMPARE(cell.text, m_tab->titleArr().at(row));
         QCOMPARE(cell.imageName, m_tab->imageArr().at(row));
-        QVERIFY(cell.hasDisclosureIndicator);
+        QCOMPARE(cell.accessory, TableRow::Accessory::DisclosureIndicator);
     }
 }
 

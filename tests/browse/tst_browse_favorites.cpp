@@ -161,7 +161,7 @@ void TestBrowseFavorites::removingOneOfSeveralKeepsTheClearButton()
 
     QCOMPARE(BrowseListFixture::namesOf(list->busiArray()), (QStringList { "10元流量包", "市内亲友网" }));
     QCOMPARE(list->rows()->count(), 2);
-    QCOMPARE(list->rows()->cellAt(1).text, "市内亲友网");
+    QCOMPARE(list->rows()->rowAt(1).text, "市内亲友网");
     QVERIFY(list->navigationItem()->rightBarButtonItem());
     QVERIFY(!list->isHintShown());
 }

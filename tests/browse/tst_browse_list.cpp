@@ -81,7 +81,7 @@ void TestBrowseList::modesByBusiId()
     QCOMPARE(list->tableViewNumberOfRowsInSection(0), rows.size());
     QCOMPARE(list->rows()->count(), rows.size());
     for (int row = 0; row < rows.size(); ++row)
-        QCOMPARE(list->rows()->cellAt(row).text, rows.at(row));
+        QCOMPARE(list->rows()->rowAt(row).text, rows.at(row));
 
     BarButtonItem *right = list->navigationItem()->rightBarButtonItem();
     QCOMPARE(right != nullptr, clearButton);
@@ -128,20 +128,18 @@ void TestBrowseList::rowKindsOfAMixedCategory()
         QString text;
         QString detail;
         QString image;
-        BusiListCell::Accessory accessory;
+        TableRow::Accessory accessory;
         qreal height;
     };
     const QList<Expected> expected {
-        { "动感地带套餐", "18元/月", "file_document.png", BusiListCell::Accessory::DetailDisclosureButton,
-            55 },
-        { "全球通88元套餐", "88元/月", "file_document.png", BusiListCell::Accessory::DetailDisclosureButton,
-            55 },
-        { "套餐体验区", "", "file_folder.png", BusiListCell::Accessory::DisclosureIndicator, 44 },
-        { "流量包", "", "file_folder.png", BusiListCell::Accessory::DisclosureIndicator, 44 },
+        { "动感地带套餐", "18元/月", "file_document.png", TableRow::Accessory::DetailDisclosureButton, 55 },
+        { "全球通88元套餐", "88元/月", "file_document.png", TableRow::Accessory::DetailDisclosureButton, 55 },
+        { "套餐体验区", "", "file_folder.png", TableRow::Accessory::DisclosureIndicator, 44 },
+        { "流量包", "", "file_folder.png", TableRow::Accessory::DisclosureIndicator, 44 },
     };
     QCOMPARE(list->rows()->count(), expected.size());
     for (int row = 0; row < expected.size(); ++row) {
-        const BusiListCell cell = list->rows()->cellAt(row);
+        const TableRow cell = list->rows()->rowAt(row);
         QCOMPARE(cell.text, expected[row].text);
         QCOMPARE(cell.detailText, expected[row].detail);
         QCOMPARE(cell.imageName, expected[row].image);

@@ -33,7 +33,7 @@ QStringList namesOf(const QList<BusiInfo> &entries)
 QStringList rowTexts(SearchController *search)
 {
     QStringList texts;
-    for (const BusiListCell &cell : search->rows()->cells())
+    for (const TableRow &cell : search->rows()->rows())
         texts << cell.text;
     return texts;
 }
@@ -162,11 +162,11 @@ void TestBrowseSearch::resultRowsAreOneLineBusinessCells()
 {
     search("亲友网");
     QCOMPARE(m_search->rows()->count(), 4);
-    for (const BusiListCell &cell : m_search->rows()->cells()) {
+    for (const TableRow &cell : m_search->rows()->rows()) {
         QVERIFY2(cell.detailText.isEmpty(), "no money text in search results");
         QCOMPARE(cell.imageName, "file_document.png");
-        QCOMPARE(cell.accessory, BusiListCell::Accessory::DisclosureIndicator);
-        QCOMPARE(cell.height, BusiListCell::defaultRowHeight);
+        QCOMPARE(cell.accessory, TableRow::Accessory::DisclosureIndicator);
+        QCOMPARE(cell.height, TableRow::defaultHeight);
     }
 }
 

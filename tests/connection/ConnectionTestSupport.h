@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/RawHttpServer.h"
+#include "support/RawHttpServer.h"
 
 #include "service/SoapConnection.h"
 #include "service/WebServiceUtil.h"

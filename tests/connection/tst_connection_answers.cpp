@@ -1,7 +1,7 @@
 #include "connection/ConnectionTestSupport.h"
 #include "connection/LogCapture.h"
-#include "connection/RawHttpServer.h"
 #include "connection/TlsTestIdentity.h"
+#include "support/RawHttpServer.h"
 
 #include "service/SoapConnection.h"
 

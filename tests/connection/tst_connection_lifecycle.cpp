@@ -1,6 +1,6 @@
 #include "connection/ConnectionTestSupport.h"
 #include "connection/LogCapture.h"
-#include "connection/RawHttpServer.h"
+#include "support/RawHttpServer.h"
 
 #include "app/ClientSettings.h"
 #include "service/ServiceOperations.h"

@@ -5,11 +5,11 @@
 // a fixed local time.
 #include "MoreTestSupport.h"
 
-#include "account/CannedService.h"
 #include "app/BRISAUtil.h"
 #include "catalogue/SqliteUtil.h"
 #include "catalogue/UpdateVersionUtil.h"
 #include "service/SoapConnection.h"
+#include "support/CannedService.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -142,12 +142,5 @@ inline void UpdateTestCase::recordVersionWhenSuccessShows()
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
         PrivateDesktop desktop;                                                                              \
-        QGuiApplication app(argc, argv);                                                                     \
-        CannedService service;                                                                               \
-        qputenv(ClientSettings::endpointOverrideVariable, service.endpoint().toUtf8());                      \
-        CannedService::running() = &service;                                                                 \
-        TestClass test;                                                                                      \
-        const int result = QTest::qExec(&test, argc, argv);                                                  \
-        CannedService::running() = nullptr;                                                                  \
-        return result;                                                                                       \
+        return CannedService::runTests<TestClass>(argc, argv);                                               \
     }

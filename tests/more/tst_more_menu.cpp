@@ -2,7 +2,6 @@
 // version check, and SMS sharing with and without an SMS application.
 #include "MoreTestSupport.h"
 
-#include "account/CannedService.h"
 #include "account/LoginController.h"
 #include "account/MyAccountController.h"
 #include "app/BRISAUtil.h"
@@ -14,6 +13,7 @@
 #include "more/MoreController.h"
 #include "more/SuggestViewController.h"
 #include "service/SoapConnection.h"
+#include "support/CannedService.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -2,12 +2,12 @@
 // Return key, choosing a type, and sending against a loopback service that answers as told.
 #include "MoreTestSupport.h"
 
-#include "account/CannedService.h"
 #include "app/toolkit/NavigationController.h"
 #include "more/PlaceHoldetForTextView.h"
 #include "more/PopupViewController.h"
 #include "more/SuggestViewController.h"
 #include "service/SoapConnection.h"
+#include "support/CannedService.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "service/ServiceOperations.h"
+#include "support/ServiceProcess.h"
 
 #include <QByteArray>
-#include <QProcess>
-#include <QStringList>
-#include <QTemporaryDir>
+#include <QString>
 
 #include <optional>
 
@@ -16,30 +15,17 @@ struct HttpAnswer
     QByteArray contentType;
 };
 
-struct AdminResult
-{
-    int exitCode = -1;
-    QByteArray standardOutput;
-    QByteArray standardError;
-};
-
-// The real brisa-service binary on a free loopback port, in its own temporary data folder,
-// stopped with SIGTERM when the object goes.
-class ServiceUnderTest
+// The development service started at once, spoken to over plain HTTP the way any client
+// would, without the client's connection layer.
+class ServiceUnderTest : public ServiceProcess
 {
 public:
-    // Extra arguments come after --listen/--data; demo seeding and a light work factor by default.
-    explicit ServiceUnderTest(
-        const QStringList &extraArguments = { "--demo", "--pbkdf2-iterations", "1000" });
-    ~ServiceUnderTest();
-    ServiceUnderTest(const ServiceUnderTest &) = delete;
-    ServiceUnderTest &operator=(const ServiceUnderTest &) = delete;
+    // Demo seeding and a light work factor unless told otherwise.
+    explicit ServiceUnderTest(const Options &options = defaultOptions());
 
-    bool isReady() const { return !m_endpoint.isEmpty(); }
-    QString endpoint() const { return m_endpoint; }
-    QString dataDir() const { return m_scratch.filePath("data"); }
-    // What the service wrote to stderr so far.
-    QByteArray log() const;
+    static Options defaultOptions();
+
+    bool isReady() const { return isRunning() && !endpoint().isEmpty(); }
 
     HttpAnswer post(const QByteArray &body) const;
     HttpAnswer get(const QString &pathAndQuery) const;
@@ -48,20 +34,4 @@ public:
     // has none), or absent when no HTTP answer came.
     std::optional<QString> call(const ServiceCall &call) const;
     QString login(const QString &phone, const QString &password) const; // the token, or empty
-
-    // Sends the signal and waits; the exit code, or -1 when the service crashed or hung.
-    int stop(int signal);
-
-    // An administration subcommand against this instance's data folder.
-    AdminResult admin(const QStringList &arguments, const QByteArray &standardInput = {}) const;
-
-    static QString binary();
-    static QString demoPhone() { return QStringLiteral("13800138000"); }
-    static QString demoPassword() { return QStringLiteral("brisa2026"); }
-
-private:
-    QTemporaryDir m_scratch;
-    QProcess m_process;
-    QString m_endpoint;
-    int m_port = 0;
 };

@@ -204,7 +204,9 @@ void ServerAccountsTest::bankInfoIsEmptyWithoutAccount()
 
 void ServerAccountsTest::expiredTokenIsRefused()
 {
-    const ServiceUnderTest shortLived({ "--demo", "--pbkdf2-iterations", "1000", "--token-days", "0" });
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.tokenDays = 0;
+    const ServiceUnderTest shortLived(options);
     QVERIFY2(shortLived.isReady(), shortLived.log().constData());
     const QString phone = ServiceUnderTest::demoPhone();
     const QString token = shortLived.login(phone, ServiceUnderTest::demoPassword());

@@ -294,7 +294,7 @@ void ServerSoapTest::stopsCleanlyOnSignal()
     QVERIFY(service.isReady());
     // With a request served, so the worker pool is running.
     QVERIFY(loginResult(service.call(login(phone, password))).accepted);
-    QCOMPARE(service.stop(signal), 0);
+    QCOMPARE(service.stopWith(signal), 0);
 }
 
 QTEST_GUILESS_MAIN(ServerSoapTest)

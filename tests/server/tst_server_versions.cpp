@@ -194,7 +194,11 @@ void ServerVersionsTest::importKeepsOrderAndRefusesBrokenFiles()
 
 void ServerVersionsTest::emptyFolderWithoutDemoServesNothing()
 {
-    const ServiceUnderTest service(QStringList {});
+    // Nothing seeded and the service's own work factor, as a fresh installation starts.
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.demo = false;
+    options.pbkdf2Iterations = 0;
+    const ServiceUnderTest service(options);
     QVERIFY(service.isReady());
     QCOMPARE(service.call(queryBusiInfo()), QStringLiteral("[]"));
     QCOMPARE(service.call(queryBusiHotInfo()), QStringLiteral("[]"));

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -40,8 +41,15 @@ QJsonObject demoAgent()
 } // namespace
 
 ServiceProcess::ServiceProcess()
+    : ServiceProcess(Options {})
+{ }
+
+ServiceProcess::ServiceProcess(const Options &options)
+    : m_options(options)
 {
-    m_process.setProgram(QStringLiteral(BRISA_SERVICE_BINARY));
+    m_process.setProgram(binary());
+    // Should the test die first, the service goes with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // A file, not a pipe: nobody drains the log while a test runs.
     m_process.setStandardErrorFile(m_scratch.filePath(QStringLiteral("service.log")), QIODevice::Append);
 }
@@ -58,8 +66,7 @@ bool ServiceProcess::start()
     m_error.clear();
     // Port 0 lets the system pick a free port the first time; later starts take it again.
     const QString listen = QStringLiteral("127.0.0.1:%1").arg(m_port);
-    m_process.setArguments({ QStringLiteral("--listen"), listen, QStringLiteral("--data"), dataDir(),
-        QStringLiteral("--demo"), QStringLiteral("--pbkdf2-iterations"), QStringLiteral("1000") });
+    m_process.setArguments(QStringList { QStringLiteral("--listen"), listen } + startArguments());
     m_process.start();
     const QDeadlineTimer deadline(startTimeoutMs);
     QByteArray out;
@@ -79,12 +86,24 @@ bool ServiceProcess::start()
     return false;
 }
 
+QStringList ServiceProcess::startArguments() const
+{
+    QStringList arguments { QStringLiteral("--data"), dataDir() };
+    if (m_options.demo)
+        arguments << QStringLiteral("--demo");
+    if (m_options.pbkdf2Iterations > 0)
+        arguments << QStringLiteral("--pbkdf2-iterations") << QString::number(m_options.pbkdf2Iterations);
+    if (m_options.tokenDays >= 0)
+        arguments << QStringLiteral("--token-days") << QString::number(m_options.tokenDays);
+    return arguments + m_options.extraArguments;
+}
+
 void ServiceProcess::stop()
 {
     if (!isRunning())
         return;
     // The service waits for open keep-alive connections before it exits; drop the client's.
-    if (QCoreApplication::instance()) {
+    if (m_options.dropIdleConnectionsOnStop && QCoreApplication::instance()) {
         SoapConnection::networkAccess().clearConnectionCache();
         QCoreApplication::processEvents();
     }
@@ -95,6 +114,19 @@ void ServiceProcess::stop()
     }
 }
 
+int ServiceProcess::stopWith(int signal)
+{
+    if (!isRunning())
+        return -1;
+    ::kill(pid_t(m_process.processId()), signal);
+    if (!m_process.waitForFinished(stopTimeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(stopTimeoutMs);
+        return -1;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
 QByteArray ServiceProcess::log() const
 {
     QFile file(m_scratch.filePath(QStringLiteral("service.log")));
@@ -103,22 +135,30 @@ QByteArray ServiceProcess::log() const
 
 QByteArray ServiceProcess::runSubcommand(const QStringList &arguments, const QByteArray &standardInput) const
 {
+    AdminResult result = admin(arguments, standardInput);
+    if (result.exitCode != 0)
+        return {};
+    if (result.standardOutput.isNull())
+        result.standardOutput = QByteArray("");
+    return result.standardOutput;
+}
+
+AdminResult ServiceProcess::admin(const QStringList &arguments, const QByteArray &standardInput) const
+{
     QProcess process;
-    process.start(QStringLiteral(BRISA_SERVICE_BINARY),
-        arguments + QStringList { QStringLiteral("--data"), dataDir() });
+    process.start(binary(), arguments + QStringList { QStringLiteral("--data"), dataDir() });
     process.write(standardInput);
     process.closeWriteChannel();
+    AdminResult result;
     if (!process.waitForFinished(subcommandTimeoutMs)) {
         process.kill();
         process.waitForFinished(stopTimeoutMs);
-        return {};
+        return result;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    QByteArray output = process.readAllStandardOutput();
-    if (output.isNull())
-        output = QByteArray("");
-    return output;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
 }
 
 QStringList ServiceProcess::recommendations(const QString &phone) const
@@ -136,6 +176,11 @@ QString ServiceProcess::demoPhone()
 QString ServiceProcess::demoPassword()
 {
     return demoAgent().value(QLatin1String("password")).toString();
+}
+
+QString ServiceProcess::binary()
+{
+    return QStringLiteral(BRISA_SERVICE_BINARY);
 }
 
 ServiceProcess *ServiceProcess::running()

@@ -10,13 +10,33 @@
 
 class QObject;
 
+// What an administration subcommand left behind.
+struct AdminResult
+{
+    int exitCode = -1; // -1: it crashed or hung
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
 // The real development service (brisa-service) on a free loopback port, with a fresh data
 // folder seeded with the demo data and a light password work factor. Stopping it and starting
 // it again keeps its data and its port, so a test can take the service away and bring it back.
 class ServiceProcess
 {
 public:
+    struct Options
+    {
+        int pbkdf2Iterations = 1000; // light, so that hashing does not slow the tests; 0: the service's own
+        int tokenDays = -1; // below 0: the service's own default
+        bool demo = true; // seed the demo agent and catalogue
+        QStringList extraArguments; // after all the others
+        // Before stopping, drop the client's idle keep-alive connections, which the service
+        // would otherwise wait for. Needs the application object.
+        bool dropIdleConnectionsOnStop = true;
+    };
+
     ServiceProcess();
+    explicit ServiceProcess(const Options &options);
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess &) = delete;
     ServiceProcess &operator=(const ServiceProcess &) = delete;
@@ -27,6 +47,9 @@ public:
     // Drops the client's idle connections to it, sends SIGTERM and waits; kills it if it does
     // not stop.
     void stop();
+    // Sends the signal and waits, without touching the client's connections; the exit code,
+    // or -1 when the service crashed or did not stop in time.
+    int stopWith(int signal);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     QString endpoint() const { return m_endpoint; }
@@ -39,12 +62,15 @@ public:
     // An administration subcommand against this service's data folder; its standard output,
     // or a null array when it failed.
     QByteArray runSubcommand(const QStringList &arguments, const QByteArray &standardInput = {}) const;
+    // The same, with its exit code and both outputs.
+    AdminResult admin(const QStringList &arguments, const QByteArray &standardInput = {}) const;
     // The recommendations stored for an agent, one line each, as the service lists them.
     QStringList recommendations(const QString &phone) const;
 
     // The demo agent's credentials, from the service's demo data.
     static QString demoPhone();
     static QString demoPassword();
+    static QString binary();
 
     // The instance that BRISA_SERVICE_TEST_MAIN started for this process.
     static ServiceProcess *running();
@@ -56,6 +82,9 @@ public:
         const std::function<void()> &beforeApplication = {});
 
 private:
+    QStringList startArguments() const;
+
+    Options m_options;
     QTemporaryDir m_scratch;
     QProcess m_process;
     QString m_endpoint;

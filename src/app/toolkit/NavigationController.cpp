@@ -135,9 +135,11 @@ void NavigationController::adopt(ViewController *viewController)
 
 void NavigationController::forget(QObject *viewController)
 {
-    // Someone deleted a screen behind our back; keep the stack consistent.
-    m_popped.removeOne(static_cast<ViewController *>(viewController));
-    if (m_stack.removeOne(static_cast<ViewController *>(viewController))) {
+    // Someone deleted a screen behind our back; keep the stack consistent. By now only its
+    // QObject part is left, so compare addresses as QObject and never cast down.
+    const auto isGone = [viewController](ViewController *screen) { return screen == viewController; };
+    m_popped.removeIf(isGone);
+    if (m_stack.removeIf(isGone) > 0) {
         refreshBackButtons();
         emit depthChanged();
     }

@@ -24,21 +24,19 @@ Rectangle {
             width: table.width
 
             Repeater {
-                id: repeater
                 model: view.controller.rows
 
                 TableCell {
                     required property int index
                     required text
                     required imageSource
-                    required property bool disclosure
+                    required accessory
+                    required firstInSection
+                    required lastInSection
 
                     objectName: "userRow" + index
                     width: rows.width
                     grouped: true
-                    firstInSection: index === 0
-                    lastInSection: index === repeater.count - 1
-                    accessory: disclosure ? "disclosureIndicator" : ""
                     onClicked: view.controller.tableViewDidSelectRowAtIndexPath(index)
                 }
             }

@@ -24,7 +24,6 @@ Rectangle {
             width: table.width
 
             Repeater {
-                id: repeater
                 model: view.controller.rows
 
                 TableCell {
@@ -33,14 +32,14 @@ Rectangle {
                     required detailText
                     required imageSource
                     required accessory
+                    required firstInSection
+                    required lastInSection
                     required property real rowHeight
 
                     objectName: "busiRow" + index
                     width: rows.width
                     height: rowHeight
                     grouped: true
-                    firstInSection: index === 0
-                    lastInSection: index === repeater.count - 1
                     onClicked: view.controller.tableViewDidSelectRowAtIndexPath(index)
                     onAccessoryClicked: view.controller.tableViewAccessoryButtonTappedForRowWithIndexPath(index)
                 }

@@ -32,7 +32,6 @@ Rectangle {
             width: table.width
 
             Repeater {
-                id: repeater
                 model: view.controller.rows
 
                 TableCell {
@@ -40,12 +39,12 @@ Rectangle {
                     required text
                     required imageSource
                     required accessory
+                    required firstInSection
+                    required lastInSection
 
                     objectName: "searchRow" + index
                     width: rows.width
                     height: 44
-                    firstInSection: index === 0
-                    lastInSection: index === repeater.count - 1
                     // A selected row stays highlighted until the screen clears it.
                     down: pressed || view.controller.selectedRow === index
                     onClicked: view.controller.tapRow(index)

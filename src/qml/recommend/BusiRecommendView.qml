@@ -1,86 +1,41 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The business recommendation screen: the customer's number and the business's name and
 // description in a scrolling form.
-Rectangle {
-    id: view
+RecommendForm {
+    id: form
 
-    required property var controller
-    readonly property var frames: controller.frames
-
-    color: Theme.bgGrayColor
-
-    Binding {
-        target: view.controller
-        property: "viewSize"
-        value: Qt.size(view.width, view.height)
+    FormCaption {
+        frame: form.frames.phoneLabel
+        text: "客户手机号码"
     }
 
-    Flickable {
-        id: scrollView
-        objectName: "scrollView"
-        anchors.fill: parent
-        contentWidth: view.controller.contentSize.width
-        contentHeight: view.controller.contentSize.height
-        flickableDirection: Flickable.VerticalFlick
-        clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+    RecommendNumberField {
+        objectName: "phoneTextField"
+        fieldState: form.controller.phoneTextField
+        frame: form.frames.phoneTextField
+    }
 
-        // Under the controls: a tap anywhere else takes the keyboard away.
-        MouseArea {
-            objectName: "backgroundButton"
-            x: view.frames.backgroundButton.x
-            y: view.frames.backgroundButton.y
-            width: view.frames.backgroundButton.width
-            height: view.frames.backgroundButton.height
-            Accessible.role: Accessible.Button
-            Accessible.name: "收起键盘"
-            onClicked: view.controller.buttonpressed()
-        }
+    FormCaption {
+        frame: form.frames.busiNameLabel
+        text: "业务名称"
+    }
 
-        FormCaption {
-            frame: view.frames.phoneLabel
-            text: "客户手机号码"
-        }
+    ReadOnlyTextBox {
+        objectName: "busiNameTextview"
+        frame: form.frames.busiNameTextview
+        text: form.controller.busiNameTextview
+    }
 
-        StateTextField {
-            objectName: "phoneTextField"
-            fieldState: view.controller.phoneTextField
-            x: view.frames.phoneTextField.x
-            y: view.frames.phoneTextField.y
-            width: view.frames.phoneTextField.width
-            height: view.frames.phoneTextField.height
-            inputMethodHints: Qt.ImhDigitsOnly
-        }
+    FormCaption {
+        frame: form.frames.busiDescLabel
+        text: "业务简介"
+    }
 
-        FormCaption {
-            frame: view.frames.busiNameLabel
-            text: "业务名称"
-        }
-
-        ReadOnlyTextBox {
-            objectName: "busiNameTextview"
-            x: view.frames.busiNameTextview.x
-            y: view.frames.busiNameTextview.y
-            width: view.frames.busiNameTextview.width
-            height: view.frames.busiNameTextview.height
-            text: view.controller.busiNameTextview
-        }
-
-        FormCaption {
-            frame: view.frames.busiDescLabel
-            text: "业务简介"
-        }
-
-        ReadOnlyTextBox {
-            objectName: "busiDescTextView"
-            x: view.frames.busiDescTextView.x
-            y: view.frames.busiDescTextView.y
-            width: view.frames.busiDescTextView.width
-            height: view.frames.busiDescTextView.height
-            text: view.controller.busiDescTextView
-        }
+    ReadOnlyTextBox {
+        objectName: "busiDescTextView"
+        frame: form.frames.busiDescTextView
+        text: form.controller.busiDescTextView
     }
 }

@@ -1,14 +1,20 @@
 import QtQuick
 import Brisa
 
-// A read-only text view: white, corners rounded at 5 and clipped, no border, no scrolling.
+// A read-only text view placed by its frame: white, corners rounded at 5 and clipped, no
+// border, no scrolling.
 Rectangle {
     id: box
 
+    property rect frame
     property alias text: content.text
     property real horizontalInset: 10
     property real topInset: 8
 
+    x: frame.x
+    y: frame.y
+    width: frame.width
+    height: frame.height
     color: "white"
     radius: 5
     clip: true

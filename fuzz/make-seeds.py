@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora under fuzz/corpus/ from the same cases the tests use.
+
+The cipher is the development key and IV; openssl does the encryption. Run from anywhere.
+"""
+import base64
+import hashlib
+import pathlib
+import subprocess
+
+HERE = pathlib.Path(__file__).resolve().parent
+KEY = b"brisa-dev-payload-key-24"
+IV = b"devIV-08"
+ENVELOPE_NS = "http://schemas.xmlsoap.org/soap/envelope/"
+SERVICE_NS = "urn:brisa:phoneintf"
+
+
+def encrypt(plain: str) -> str:
+    out = subprocess.run(["openssl", "enc", "-des-ede3-cbc", "-K", KEY.hex(), "-iv", IV.hex()],
+                         input=plain.encode(), capture_output=True, check=True).stdout
+    return base64.b64encode(out).decode()
+
+
+def answer(operation: str, text: str) -> bytes:
+    return (f'<soap:Envelope xmlns:soap="{ENVELOPE_NS}"><soap:Body><ns:{operation}Response '
+            f'xmlns:ns="{SERVICE_NS}"><return>{text}</return></ns:{operation}Response>'
+            f'</soap:Body></soap:Envelope>').encode()
+
+
+def fault(message: str) -> bytes:
+    return (f'<soap:Envelope xmlns:soap="{ENVELOPE_NS}"><soap:Body><soap:Fault><faultcode>soap:Client'
+            f'</faultcode><faultstring>{message}</faultstring></soap:Fault></soap:Body>'
+            f'</soap:Envelope>').encode()
+
+
+def request(operation: str, params: dict) -> bytes:
+    body = "".join(f"<{k}>{encrypt(v)}</{k}>" for k, v in params.items())
+    return (f'<soapenv:Envelope xmlns:soapenv="{ENVELOPE_NS}" xmlns:ws="{SERVICE_NS}">'
+            f'<soapenv:Header/><soapenv:Body><ws:{operation}>{body}</ws:{operation}>'
+            f'</soapenv:Body></soapenv:Envelope>').encode()
+
+
+ANSWERS = [
+    '{"status":"0","token":"t0k3n"}', '{"status":1}', '{"status":"-3x"}', "0", "1", "[]", "[ ]",
+    '[{"month":"202612","busiName":"10元流量包","count":3,"money":null}]',
+    '{"userName":"张三","bankName":"工商银行","cardNo":6227001234567890123}',
+    '{"status":0,"url":"http://127.0.0.1/","versionInfo":"1.0.1"}', "{}", '"text"', "",
+]
+JSON = [
+    b'{"status":"0","token":"t"}', b" [ 1 , {} ] \n", b"{}", b"[]", b"0", b'"text"', b"null", b"[1] x",
+    b'{"a":', b"[1,\xff]", b"[\\ud800]", b"[1]\0", '["荐宝通😀"]'.encode(), b'["a\xff"]',
+    b'["\\ud83d\\ud83d\\ude00"]', b'["\xf0\x9f\x98', b'["\xc0\xaf"]', b'{"k\xfe":1}', b'["\\\\ud800"]',
+    b'[1.5e300,-0,12345678901234567890,true,false,null,{"a":[{"b":{}}]}]',
+]
+CATALOGUE = [
+    b'[{"id":12,"busiName":"10\xe5\x85\x83","busiCode":"LLB10","busiIcon":"i","busiAlias":"10YLLB",'
+    b'"busiDesc":"d","busiMoney":"10","isLeaf":1,"parentId":3}]',
+    b'[{"id":"12abc","isLeaf":" 1","parentId":"-3","busiName":"a"}]',
+    b'[{"id":"abc","isLeaf":"","parentId":"+7x"}]',
+    b'[{"id":7.9,"isLeaf":1.0,"parentId":-2.5}]',
+    b'[{"id":1e12,"isLeaf":"99999999999","parentId":-3000000000}]',
+    b'[{"id":1,"busiName":5,"busiCode":12345,"busiAlias":2.5,"busiMoney":10.0,"busiDesc":-1}]',
+    b'[{"id":1,"busiName":null,"busiCode":null,"busiIcon":null}]',
+    b'[{"id":1,"busiCode":"OK"},"entry"]', b'[{"id":1,"busiCode":"OK"},{"id":null,"busiCode":"X"}]',
+    b'[{"id":1,"busiCode":"OK"},{"id":2,"isLeaf":{"v":1}}]', b'[{"id":2,"busiName":["a"]}]',
+    b'[{"id":1,"busiName":" x","busiCode":"x\'); drop table busi_info; --"}]', b"[]",
+    b'[{"busiCode":"LLB10"},{"busiCode":"FL3"}]',
+]
+
+
+def write(target: str, seeds):
+    folder = HERE / "corpus" / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for seed in seeds:
+        (folder / hashlib.sha1(seed).hexdigest()).write_bytes(seed)
+
+
+write("des3_decrypt", [encrypt(a).encode() for a in ANSWERS]
+      + [b"", b"not base64!", b"AAAA", b"QUJDREVGR0g=", b" " + encrypt("x").encode() + b"\n"])
+write("xml_reader", [answer("login", encrypt(a)) for a in ANSWERS[:4]]
+      + [fault("the Body holds no operation"), answer("login", "a&amp;b<![CDATA[c]]>d"),
+         b'<?xml version="1.0"?><a><b>1</b><c>2<d>3</d>4</c></a>', b"<a>", b"plain text", b"",
+         answer("queryBusiInfo", "A" * 5000)])
+write("lenient_json", JSON)
+write("answer_decoding", [b"\x01" + a.encode() for a in ANSWERS]
+      + [b"\x00" + answer("login", encrypt(a)) for a in ANSWERS[:3]]
+      + [b"\x00" + fault("x"), b"\x00<return>not base64</return>", b"\x00"])
+write("catalogue_update", [b"\x00" + c for c in CATALOGUE] + [b"\x01" + c for c in CATALOGUE[-2:]]
+      + [b"\x01" + CATALOGUE[0]])
+write("service_request", [
+    b"\x00" + request("login", {"opPhone": "13800000000", "loginPwd": "secret"}),
+    b"\x00" + request("mockUpSMS", {"opPhone": "13800000000", "smsContent": "OPIOS_13900000000#LLB10"}),
+    b"\x00" + request("mockUpSMS", {"opPhone": "1", "smsContent": "OPIOS_13900000000#13700000000#2"}),
+    b"\x00" + request("queryRecommendRecords", {"opPhone": "1", "startMonth": "202601", "endMonth": "202612",
+                                               "token": "t"}),
+    b"\x00" + request("login", {"opPhone": "1", "opPhone2": ""}).replace(b"opPhone2", b"opPhone"),
+    b'\x00<!DOCTYPE x><soapenv:Envelope xmlns:soapenv="' + ENVELOPE_NS.encode() + b'"/>',
+    b"\x00<a/>", b"\x00",
+    b"\x0113800000000\0secret\0OPIOS_13900000000#LLB10\0t0k3n",
+    b"\x01\0\0OPIOS_13900000000#13700000000#1",
+])

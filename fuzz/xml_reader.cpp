@@ -1,0 +1,28 @@
+// The answer reader takes any body; its fast path for long plain text runs must give the same
+// entries as the tokenizer.
+#include "FuzzCheck.h"
+#include "service/XMLAnalyticUtil.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    XMLAnalyticUtil tokenizerOnly;
+    tokenizerOnly.plainTextRunMinimum = std::numeric_limits<qsizetype>::max();
+    const QHash<QString, QString> expected = tokenizerOnly.parserXML(text);
+
+    XMLAnalyticUtil fastPath;
+    fastPath.plainTextRunMinimum = 1;
+    BRISA_FUZZ_CHECK(fastPath.parserXML(text) == expected);
+
+    XMLAnalyticUtil shipped;
+    BRISA_FUZZ_CHECK(shipped.parserXML(text) == expected);
+    return 0;
+}
