@@ -143,9 +143,7 @@ void LoginController::connectionDidFinishLoading(const QByteArray &responseSOAPD
         BRISAUtil::showAlertDialog(QStringLiteral("提示"), QStringLiteral("用户名或密码错误,请确认后重试!"));
         return;
     }
-    // An answer without a token leaves none stored.
-    KeyChainUtil::save(key(KeyChainUtil::KEY_TOKEN),
-        result.token.isNull() ? std::nullopt : std::optional<QString>(result.token));
+    KeyChainUtil::save(key(KeyChainUtil::KEY_TOKEN), result.storedToken());
     KeyChainUtil::save(key(KeyChainUtil::KEY_USER_PHONE), m_userPhoneText.text());
     if (m_isSaveSwitch)
         KeyChainUtil::save(key(KeyChainUtil::KEY_USER_PWD), m_userPwdText.text());

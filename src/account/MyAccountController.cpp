@@ -108,7 +108,7 @@ void MyAccountController::connectionDidFinishLoading(const QByteArray &responseS
         BRISAUtil::showAlertDialog({}, QString::fromUtf8(refusedMessage));
         return;
     }
-    KeyChainUtil::save(tokenKey, result.token);
+    KeyChainUtil::save(tokenKey, result.storedToken());
     KeyChainUtil::save(phoneKey, m_userPhoneText->text());
     KeyChainUtil::save(passwordKey, m_userPwdText->text());
     AlertView *accepted = showAlertView(QStringLiteral("提示"), QString::fromUtf8(acceptedMessage));

@@ -13,7 +13,15 @@ namespace ServiceOperations {
 struct LoginResult
 {
     bool accepted = false;
+    // Null when the answer carries no token.
     QString token;
+
+    // The token as the credential store keeps it: nothing when the answer carries none, so
+    // that no empty token is stored in its place.
+    std::optional<QString> storedToken() const
+    {
+        return token.isNull() ? std::nullopt : std::optional<QString>(token);
+    }
 };
 
 // A status member read as an integer: a number's integer part (clamped to int), or a text's

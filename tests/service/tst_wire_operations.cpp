@@ -175,26 +175,34 @@ private slots:
     {
         QTest::addColumn<std::optional<QString>>("decrypted");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QString>("token");
+        QTest::addColumn<std::optional<QString>>("storedToken"); // what the credential store keeps
         QTest::newRow("accepted") << std::optional<QString>(u"{\"status\":\"0\",\"token\":\"abc\"}"_s) << true
-                                  << u"abc"_s;
+                                  << std::optional<QString>(u"abc"_s);
         QTest::newRow("accepted without token")
-            << std::optional<QString>(u"{\"status\":0}"_s) << true << QString();
+            << std::optional<QString>(u"{\"status\":0}"_s) << true << std::optional<QString>();
+        QTest::newRow("accepted with a null token")
+            << std::optional<QString>(u"{\"status\":0,\"token\":null}"_s) << true << std::optional<QString>();
+        QTest::newRow("accepted with a number token") << std::optional<QString>(
+            u"{\"status\":0,\"token\":42}"_s) << true << std::optional<QString>(u"42"_s);
         QTest::newRow("rejected keeps no token")
-            << std::optional<QString>(u"{\"status\":1,\"token\":\"abc\"}"_s) << false << QString();
-        QTest::newRow("array") << std::optional<QString>(u"[{\"status\":0}]"_s) << false << QString();
-        QTest::newRow("not JSON") << std::optional<QString>(u"0"_s) << false << QString();
-        QTest::newRow("undecryptable") << std::optional<QString>(QString()) << false << QString();
-        QTest::newRow("not UTF-8") << std::optional<QString>() << false << QString();
+            << std::optional<QString>(u"{\"status\":1,\"token\":\"abc\"}"_s) << false
+            << std::optional<QString>();
+        QTest::newRow("array") << std::optional<QString>(u"[{\"status\":0}]"_s) << false
+                               << std::optional<QString>();
+        QTest::newRow("not JSON") << std::optional<QString>(u"0"_s) << false << std::optional<QString>();
+        QTest::newRow("undecryptable")
+            << std::optional<QString>(QString()) << false << std::optional<QString>();
+        QTest::newRow("not UTF-8") << std::optional<QString>() << false << std::optional<QString>();
     }
     void login()
     {
         QFETCH(std::optional<QString>, decrypted);
         QFETCH(bool, accepted);
-        QFETCH(QString, token);
+        QFETCH(std::optional<QString>, storedToken);
         const ServiceOperations::LoginResult result = ServiceOperations::loginResult(decrypted);
         QCOMPARE(result.accepted, accepted);
-        QCOMPARE(result.token, token);
+        QCOMPARE(result.storedToken(), storedToken);
+        QCOMPARE(result.token, storedToken.value_or(QString()));
     }
 
     void plainAnswers_data()
