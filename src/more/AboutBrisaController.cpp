@@ -42,6 +42,12 @@ void AboutBrisaController::viewDidLoad()
     reloadData();
 }
 
+void AboutBrisaController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    MessageComposer::refreshCanSendText();
+}
+
 void AboutBrisaController::setTableWidth(qreal width)
 {
     if (qFuzzyCompare(width, m_tableWidth) || width <= 0)

@@ -50,6 +50,7 @@ signals:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void reloadData();

@@ -45,6 +45,7 @@ void MoreController::viewDidLoad()
 void MoreController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    MessageComposer::refreshCanSendText();
     m_helpDictionary.clear();
     m_iconDictionary.clear();
     initData();

@@ -216,8 +216,10 @@ void TestAboutHelp::aboutLinks()
     QFETCH(QString, opened);
     if (smsApplication)
         desktop->installSmsHandler();
-    AboutBrisaController about;
-    about.loadViewIfNeeded();
+    // The page asks whether SMS can be sent when it comes on screen.
+    NavigationController stack(new AboutBrisaController);
+    stack.setOnScreen(true);
+    auto &about = *qobject_cast<AboutBrisaController *>(stack.topViewController());
 
     about.tableViewDidSelectRowAtIndexPath(section, 0);
 

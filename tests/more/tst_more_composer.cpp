@@ -1,13 +1,16 @@
 // The SMS composer of the toolkit layer: whether the system can take a message, decided by
-// the default application for sms: URLs in this process's own XDG folders, and the URL that
-// hands a message over.
+// the default application for sms: URLs in this process's own XDG folders and asked in the
+// background, and the URL that hands a message over.
 #include "MoreTestSupport.h"
 
 #include "app/toolkit/MessageComposer.h"
+#include "app/toolkit/SmsCapability.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
@@ -31,6 +34,10 @@ private slots:
     void init() { desktop->removeSmsHandler(); }
     void canSendTextNeedsAnSmsApplication_data();
     void canSendTextNeedsAnSmsApplication();
+    void answerIsAskedInTheBackground();
+    void tapBeforeTheAnswerWaitsWithTheEventLoopRunning();
+    void askingAgainWhileAskingGivesTheNewerAnswer();
+    void slowOrMissingXdgMimeIsBounded();
     void messageUrlCarriesTheBodyWhole_data();
     void messageUrlCarriesTheBodyWhole();
     void sendHandsTheMessageToTheSystemOnce();
@@ -65,7 +72,92 @@ void TestMessageComposer::canSendTextNeedsAnSmsApplication()
         writeFile(
             desktop->configHome() + QStringLiteral("/mimeapps.list"), "[Default Applications]\n" + defaults);
 
+    // A screen that offers SMS appears, then the agent taps.
+    MessageComposer::refreshCanSendText();
     QCOMPARE(MessageComposer::canSendText(), expected);
+}
+
+void TestMessageComposer::answerIsAskedInTheBackground()
+{
+    desktop->installSmsHandler();
+    SmsCapability &capability = SmsCapability::instance();
+    QSignalSpy answered(&capability, &SmsCapability::answered);
+
+    MessageComposer::refreshCanSendText();
+    QVERIFY2(capability.isQuerying(), "the question runs while the event loop goes on");
+    QVERIFY(answered.wait(serviceWaitMs));
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.first().first().toBool(), true);
+
+    // A tap after the answer takes it as it is, without asking the system again.
+    desktop->removeSmsHandler();
+    QVERIFY(MessageComposer::canSendText());
+    QVERIFY(!capability.isQuerying());
+}
+
+void TestMessageComposer::tapBeforeTheAnswerWaitsWithTheEventLoopRunning()
+{
+    desktop->installSmsHandler();
+    MessageComposer::refreshCanSendText();
+    QVERIFY(SmsCapability::instance().isQuerying());
+    bool timerRan = false;
+    QTimer::singleShot(0, qApp, [&timerRan] { timerRan = true; });
+
+    QVERIFY(MessageComposer::canSendText());
+    QVERIFY2(timerRan, "timers ran while the tap waited for the answer");
+    QVERIFY(!SmsCapability::instance().isQuerying());
+}
+
+void TestMessageComposer::askingAgainWhileAskingGivesTheNewerAnswer()
+{
+    MessageComposer::refreshCanSendText();
+    QVERIFY(SmsCapability::instance().isQuerying());
+    desktop->installSmsHandler();
+    MessageComposer::refreshCanSendText();
+    QVERIFY(MessageComposer::canSendText());
+
+    desktop->removeSmsHandler();
+    MessageComposer::refreshCanSendText();
+    QVERIFY(!MessageComposer::canSendText());
+}
+
+void TestMessageComposer::slowOrMissingXdgMimeIsBounded()
+{
+    SmsCapability &capability = SmsCapability::instance();
+    desktop->installSmsHandler();
+    MessageComposer::refreshCanSendText();
+    QVERIFY(MessageComposer::canSendText());
+
+    // Our own xdg-mime first on the search path, and a short bound, until the test ends.
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    struct Restore
+    {
+        QByteArray path = qgetenv("PATH");
+        ~Restore()
+        {
+            qputenv("PATH", path);
+            SmsCapability::instance().setQueryTimeoutMs(SmsCapability::defaultQueryTimeoutMs);
+        }
+    } restore;
+    const QString hung = tools.filePath(QStringLiteral("xdg-mime"));
+    writeFile(hung, "#!/bin/sh\nexec sleep 30\n");
+    QVERIFY(QFile::setPermissions(hung, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("PATH", tools.path().toUtf8() + ':' + restore.path);
+    capability.setQueryTimeoutMs(300);
+
+    // An xdg-mime that never answers is given up at the bound; the tap keeps the answer it had.
+    QTest::ignoreMessage(QtWarningMsg, "canSendText: xdg-mime did not answer");
+    MessageComposer::refreshCanSendText();
+    QVERIFY(MessageComposer::canSendText());
+    QVERIFY(!capability.isQuerying());
+
+    // Without xdg-mime there is no way to hand a message over.
+    QVERIFY(QFile::remove(hung));
+    qputenv("PATH", tools.path().toUtf8());
+    QTest::ignoreMessage(QtWarningMsg, "canSendText: xdg-mime is not available");
+    MessageComposer::refreshCanSendText();
+    QVERIFY(!MessageComposer::canSendText());
 }
 
 void TestMessageComposer::messageUrlCarriesTheBodyWhole_data()

@@ -306,6 +306,9 @@ void TestMoreMenu::shareOpensTheComposer()
     QFETCH(int, button);
     QFETCH(bool, sends);
     desktop->installSmsHandler();
+    // The menu asks whether SMS can be sent each time it comes on screen.
+    m_stack->setOnScreen(false);
+    m_stack->setOnScreen(true);
 
     m_more->tableViewDidSelectRowAtIndexPath(MoreController::ApplicationSection, MoreController::ShareRow);
 

@@ -140,6 +140,14 @@ void TestMoreViews::feedbackReachesTheService()
 void TestMoreViews::shareOpensTheComposer()
 {
     desktop()->installSmsHandler();
+    // The menu asks whether SMS can be sent each time it comes on screen: leave the tab and
+    // come back.
+    TabBarController *tabs = m_delegate->tabBarController();
+    const int moreTab = tabs->selectedIndex();
+    QVERIFY(tap("tabButton0"));
+    QTRY_COMPARE(tabs->selectedIndex(), 0);
+    QVERIFY(tap(QStringLiteral("tabButton%1").arg(moreTab)));
+    QTRY_COMPARE(tabs->selectedIndex(), moreTab);
     QVERIFY(tap("moreRow2_3"));
     QTRY_VERIFY(m_ui->canTap("sheetButton0"));
     QCOMPARE(m_ui->textOf("composerBody"), MoreController::shareMessage());

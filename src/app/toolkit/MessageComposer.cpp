@@ -1,15 +1,7 @@
 #include "app/toolkit/MessageComposer.h"
 
-#include "app/toolkit/ToolkitLog.h"
+#include "app/toolkit/SmsCapability.h"
 #include "app/toolkit/UrlOpener.h"
-
-#include <QProcess>
-
-namespace {
-
-constexpr int handlerQueryTimeoutMs = 5000;
-
-} // namespace
 
 MessageComposer::MessageComposer(QObject *parent)
     : ActionSheet(QString(), QStringLiteral("取消"), QString(), { QStringLiteral("发送") }, parent)
@@ -18,25 +10,14 @@ MessageComposer::MessageComposer(QObject *parent)
     connect(this, &ModalPanel::clickedButtonAtIndex, this, &MessageComposer::buttonClicked);
 }
 
+void MessageComposer::refreshCanSendText()
+{
+    SmsCapability::instance().refresh();
+}
+
 bool MessageComposer::canSendText()
 {
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/sms") });
-    if (!query.waitForStarted(handlerQueryTimeoutMs)) {
-        qCWarning(lcToolkit, "canSendText: xdg-mime is not available");
-        return false;
-    }
-    if (!query.waitForFinished(handlerQueryTimeoutMs)) {
-        query.kill();
-        query.waitForFinished();
-        qCWarning(lcToolkit, "canSendText: xdg-mime did not answer");
-        return false;
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return false;
-    const QString handler = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-    return handler.endsWith(QLatin1String(".desktop"));
+    return SmsCapability::instance().canSendText();
 }
 
 void MessageComposer::setBody(const QString &body)

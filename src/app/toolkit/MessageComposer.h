@@ -22,8 +22,9 @@ public:
 
     explicit MessageComposer(QObject *parent = nullptr);
 
-    // Whether the system has an application for "sms:" URLs (on Linux: xdg-mime names a
-    // desktop entry for x-scheme-handler/sms).
+    // Whether the system can take a text message: the answer SmsCapability keeps, which a
+    // screen offering SMS refreshes in the background when it appears.
+    static void refreshCanSendText();
     static bool canSendText();
 
     QString body() const { return m_body; }
