@@ -1,21 +1,12 @@
 #include "more/LongTextRowHeight.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QRectF>
-
-#include <algorithm>
+#include "app/toolkit/TextMeasure.h"
 
 namespace LongTextRowHeight {
 
 qreal measuredHeight(const QString &text, qreal width)
 {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(fontPixelSize);
-    const QFontMetricsF metrics(font);
-    const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, boxHeight), Qt::TextWordWrap, text);
-    return std::min(needed.height(), boxHeight);
+    return TextMeasure::wrappedHeight(text, fontPixelSize, width, boxHeight);
 }
 
 qreal rowHeight(qreal measuredHeight, qreal threshold, qreal minimum)

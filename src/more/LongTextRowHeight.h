@@ -3,7 +3,8 @@
 #include <QString>
 
 // The height of a table row that shows a long text in several lines: the text measured in the
-// system font at 14 pixels, wrapped by words in the table's width and at most 480 high.
+// system font at 14 pixels, wrapped as the row draws it (TextMeasure) in the table's width and
+// at most 480 high.
 namespace LongTextRowHeight {
 
 // The measured height of `text` in a box `width` wide and 480 high.

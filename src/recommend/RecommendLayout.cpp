@@ -1,23 +1,14 @@
 #include "recommend/RecommendLayout.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QList>
+#include "app/toolkit/TextMeasure.h"
 
-#include <algorithm>
+#include <QList>
 
 namespace RecommendLayout {
 
 qreal measuredTextHeight(const QString &text, int width)
 {
-    if (text.isEmpty())
-        return 0;
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(fontPixelSize);
-    const QFontMetrics metrics(font);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, measureHeightLimit), Qt::TextWordWrap, text);
-    return std::min(bounds.height(), measureHeightLimit);
+    return TextMeasure::wrappedHeight(text, fontPixelSize, width, measureHeightLimit);
 }
 
 qreal busiRecommendContentHeight(qreal viewHeight, qreal descriptionBoxHeight)

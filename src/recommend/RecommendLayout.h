@@ -18,8 +18,8 @@ inline constexpr QSizeF defaultViewSize { 320, 367 };
 inline constexpr int fontPixelSize = 15;
 inline constexpr int measureHeightLimit = 2000;
 
-// The height `text` takes in the system font at 15 pixels, wrapped at word boundaries within
-// `width`, at most 2000. An empty text takes none.
+// The height `text` takes in the system font at 15 pixels, wrapped within `width` as the
+// description box draws it (TextMeasure), at most 2000. An empty text takes none.
 qreal measuredTextHeight(const QString &text, int width);
 
 // The scroll content's height: the controls' run plus the description box when that comes to

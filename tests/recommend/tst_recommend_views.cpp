@@ -2,6 +2,7 @@
 // against the real development service: typing, the typing limit, "推荐" and the answer.
 #include "recommend/BusiRecommendViewController.h"
 #include "recommend/QinyouNetViewController.h"
+#include "recommend/RecommendViewController.h"
 #include "service/SoapConnection.h"
 #include "support/PhoneWindowHarness.h"
 #include "support/ScreenHarness.h"
@@ -38,6 +39,8 @@ private slots:
     void businessScreenSendsWhatIsTyped();
     void familyScreenSendsBothNumbers();
     void emptyDescriptionShowsTheReplacement();
+    void descriptionBoxHoldsTheDrawnText_data();
+    void descriptionBoxHoldsTheDrawnText();
 
 private:
     std::unique_ptr<PhoneWindowHarness> m_window;
@@ -152,6 +155,56 @@ void TestRecommendViews::emptyDescriptionShowsTheReplacement()
     QVERIFY(ui.tapItem("alertButton0"));
     QTRY_COMPARE(ui.textOf("phoneTextField"), QString());
     QTRY_VERIFY(ui.findItem("phoneTextField")->hasActiveFocus());
+}
+
+void TestRecommendViews::descriptionBoxHoldsTheDrawnText_data()
+{
+    QTest::addColumn<bool>("family");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<qreal>("margin"); // the box's height over its text's
+
+    const struct
+    {
+        const char *name;
+        QString text;
+    } descriptions[] = {
+        { "120 Latin letters", QString(120, u'a') },
+        { "编号 and 80 digits", QStringLiteral("编号") + QString(80, u'7') },
+        { "words and a long code",
+            QStringLiteral("订购代码 ") + QString(50, u'X') + QStringLiteral(" 发送至10658888即可办理。") },
+        { "sentences over lines",
+            QStringLiteral("每月提供100MB国内通用流量，当月有效。\n次月起按月自动续订。") },
+    };
+    for (const auto &[name, text] : descriptions) {
+        QTest::addRow("business screen, %s", name) << false << text << 15.0;
+        QTest::addRow("family screen, %s", name) << true << text << 10.0;
+    }
+}
+
+void TestRecommendViews::descriptionBoxHoldsTheDrawnText()
+{
+    QFETCH(bool, family);
+    QFETCH(QString, description);
+    QFETCH(qreal, margin);
+    QuickTestWindow &ui = m_window->ui();
+    RecommendViewController *screen = family
+        ? static_cast<RecommendViewController *>(new QinyouNetViewController)
+        : new BusiRecommendViewController;
+    screen->setBusiInfo(business(
+        QStringLiteral("流量包"), family ? QStringLiteral("QNQYW") : QStringLiteral("LLB"), description));
+    m_window->push(screen);
+    QTRY_COMPARE(ui.textOf("busiDescTextView"), description);
+
+    QQuickItem *box = ui.findItem("busiDescTextView");
+    QVERIFY(box && !box->childItems().isEmpty());
+    const QQuickItem *text = box->childItems().first();
+    const qreal drawn = text->property("contentHeight").toReal();
+    QVERIFY(drawn > 0);
+    // The box is as high as the text it draws, and the scroll content holds the box.
+    QCOMPARE(box->height(), drawn + margin);
+    QVERIFY(screen->contentSize().height() >= box->y() + box->height());
+    if (!family && description.startsWith(u'a'))
+        QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("busi_recommend_long_word.png")));
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestRecommendViews, QuickTestWindow::useSoftwareRendering)

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Brisa
 
 // A plain table of one row per section under a titled header, for the about and help pages.
-// Long-text rows wrap their text by words in as many lines as it needs and ignore touches.
+// Long-text rows wrap their text in as many lines as it needs, by words and inside a word only
+// when it is wider than the row (as TextMeasure measures it), and ignore touches.
 Rectangle {
     id: view
 
@@ -96,7 +97,7 @@ Rectangle {
                                 x: 6
                                 width: parent.width - 12
                                 anchors.verticalCenter: parent.verticalCenter
-                                wrapMode: entry.multiline ? Text.WordWrap : Text.NoWrap
+                                wrapMode: entry.multiline ? Text.Wrap : Text.NoWrap
                                 elide: entry.multiline ? Text.ElideNone : Text.ElideRight
                                 color: cell.down ? "white" : "black"
                                 font.family: Theme.fontFamily

@@ -27,6 +27,7 @@ Rectangle {
         topPadding: box.topInset
         readOnly: true
         activeFocusOnPress: false
+        // The wrap TextMeasure measures the box's height with.
         wrapMode: TextEdit.Wrap
         horizontalAlignment: TextEdit.AlignLeft
         color: "black"
