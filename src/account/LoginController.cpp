@@ -91,7 +91,7 @@ QVariantMap LoginController::framesFor(qreal width)
 void LoginController::loginAction()
 {
     // One request at a time: its progress alert covers the screen until it ends.
-    if (m_connection->busy())
+    if (m_connection->refusesWhileBusy())
         return;
     const QString phone = m_userPhoneText.text();
     const QString password = m_userPwdText.text();

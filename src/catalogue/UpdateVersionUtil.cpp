@@ -34,6 +34,7 @@ UpdateVersionUtil::UpdateVersionUtil(QObject *parent)
     , m_connection(new SoapConnection(this))
 {
     m_connection->setLogsSuccess(false);
+    m_connection->setFailureLine(SoapConnection::FailureLine::Fixed);
     connect(m_connection, &SoapConnection::finished, this, &UpdateVersionUtil::connectionDidFinishLoading);
     connect(m_connection, &SoapConnection::failed, this, &UpdateVersionUtil::connectionDidFailWithError);
 }
@@ -75,17 +76,13 @@ bool UpdateVersionUtil::refusesWhileBusy() const
 {
     // One request at a time: a second one would take over the first one's progress alert and
     // request kind, leaving that alert up for good.
-    if (!m_connection->busy())
-        return false;
-    qCDebug(lcCatalogue, "theConnection is NULL");
-    return true;
+    return m_connection->refusesWhileBusy();
 }
 
 void UpdateVersionUtil::startRequest(const ServiceCall &call)
 {
     if (m_connection->start(call))
         return;
-    qCDebug(lcCatalogue, "theConnection is NULL");
     // A progress alert has no buttons: left up, it would block the screen for good.
     dismissUpdateAlert();
 }
@@ -223,5 +220,4 @@ void UpdateVersionUtil::connectionDidFailWithError(const QString &errorDescripti
     } else {
         qCDebug(lcCatalogue, "来自于后台检测 不需要销毁！");
     }
-    qCDebug(lcCatalogue, "ERROR with theConenction");
 }

@@ -5,7 +5,6 @@
 #include "app/toolkit/AlertView.h"
 #include "app/toolkit/BarButtonItem.h"
 #include "app/toolkit/NavigationController.h"
-#include "more/MoreLog.h"
 #include "more/PlaceHoldetForTextView.h"
 #include "more/PopupViewController.h"
 #include "service/AnswerDecoder.h"
@@ -88,10 +87,9 @@ void SuggestViewController::sendSuggest()
     m_suggestInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
     const ServiceCall call
         = ServiceOperations::saveSuggestInfo(phone, m_popupView->selectContentLabel(), content);
-    if (!m_connection->start(call)) {
-        qCDebug(lcMore, "theConnection is NULL");
+    // The connection logs a call that cannot start.
+    if (!m_connection->start(call))
         dismissProgress();
-    }
 }
 
 void SuggestViewController::dismissProgress()
@@ -113,10 +111,10 @@ void SuggestViewController::connectionDidFinishLoading(const QByteArray &respons
         stack->popViewControllerAnimated(true);
 }
 
-void SuggestViewController::connectionDidFailWithError(const QString &errorDescription)
+void SuggestViewController::connectionDidFailWithError(const QString &)
 {
+    // The connection has logged the error's description.
     dismissProgress();
-    qCDebug(lcMore, "ERROR: %s", qUtf8Printable(errorDescription));
     BRISAUtil::showAlertDialog(
         QStringLiteral("提示"), QStringLiteral("建议提交失败，\n请检查您的手机网络！"));
 }

@@ -4,6 +4,7 @@
 #include "recommend/RecommendLog.h"
 #include "service/AnswerDecoder.h"
 #include "service/ServiceOperations.h"
+#include "service/SoapConnection.h"
 
 BusiRecommendViewController::BusiRecommendViewController(QObject *parent)
     : RecommendViewController(
@@ -20,6 +21,8 @@ BusiRecommendViewController::BusiRecommendViewController(QObject *parent)
 {
     addNumberField({ &m_phoneTextField, QStringLiteral("请输入客户手机号码！"),
         QStringLiteral("手机号码的长度应为11位！"), QStringLiteral("错误的手机号码"), WrongNumberTag });
+    // This screen's failure line names no error.
+    connection()->setFailureLine(SoapConnection::FailureLine::Fixed);
 }
 
 QString BusiRecommendViewController::busiDescText() const
@@ -55,5 +58,4 @@ void BusiRecommendViewController::connectionDidFailWithError(const QString &erro
 {
     Q_UNUSED(errorDescription)
     Toast::showText(QStringLiteral("网络链接失败，请确认您的网络已打开"));
-    qCWarning(lcRecommend, "ERROR with theConenction");
 }

@@ -7,6 +7,7 @@
 #include "recommend/LoginGate.h"
 #include "recommend/RecommendationSender.h"
 #include "service/ServiceAnswers.h"
+#include "service/SoapConnection.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void RecommendViewController::buttonpressed()
 void RecommendViewController::submitButtonPressed()
 {
     // One request at a time: its progress alert covers the screen until it ends.
-    if (m_sender->busy())
+    if (m_sender->connection()->refusesWhileBusy())
         return;
     const std::optional<QString> opPhone = LoginGate::loggedInPhone();
     if (!opPhone) {

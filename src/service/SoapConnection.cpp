@@ -81,9 +81,19 @@ bool SoapConnection::start(const ServiceCall &call)
     return start(WebServiceUtil::getRequest(endpoint, QStringLiteral("SOAPAction"), soap));
 }
 
+bool SoapConnection::refusesWhileBusy() const
+{
+    if (!busy())
+        return false;
+    logNotStarted();
+    return true;
+}
+
 bool SoapConnection::start(const SoapRequest &request)
 {
-    if (busy() || !isSendableUrl(request.url) || request.method.isEmpty()) {
+    if (refusesWhileBusy())
+        return false;
+    if (!isSendableUrl(request.url) || request.method.isEmpty()) {
         logNotStarted();
         return false;
     }
@@ -215,6 +225,9 @@ void SoapConnection::detachReply()
 
 void SoapConnection::emitFailed(const QString &description)
 {
-    qCWarning(lcConnection, "ERROR: %s", qUtf8Printable(description));
+    if (m_failureLine == FailureLine::Fixed)
+        qCWarning(lcConnection, "ERROR with theConenction");
+    else
+        qCWarning(lcConnection, "ERROR: %s", qUtf8Printable(description));
     emit failed(description);
 }

@@ -28,10 +28,17 @@ public:
     bool start(const SoapRequest &request);
 
     bool busy() const { return !m_reply.isNull(); }
+    // For an owner that must refuse a second call before it changes any state of its own: true
+    // while a call is in flight, logged as a call that cannot start.
+    bool refusesWhileBusy() const;
     // The answer body received so far for the call in flight.
     const QByteArray &responseSOAPData() const { return m_responseSOAPData; }
 
+    // The connection writes the log lines of every call; owners only choose among them.
     void setLogsSuccess(bool logs) { m_logsSuccess = logs; }
+    // A failed call logs "ERROR: <description>", or the fixed "ERROR with theConenction".
+    enum class FailureLine { Described, Fixed };
+    void setFailureLine(FailureLine line) { m_failureLine = line; }
     // Longest time without any byte moving; 0 keeps the request's own time-out.
     void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
     // Fewer than `bytes` answer bytes within one window of `windowMs` fails the call.
@@ -71,6 +78,7 @@ private:
     qint64 m_windowStartBytes = 0;
     qint64 m_receivedBytes = 0;
     bool m_logsSuccess = true;
+    FailureLine m_failureLine = FailureLine::Described;
     int m_idleTimeoutMs = 0;
     int m_effectiveIdleMs = 0;
     qint64 m_floorBytes = defaultFloorBytes;

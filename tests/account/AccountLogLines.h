@@ -31,6 +31,14 @@ public:
         }
         return lines;
     }
+    // Every line, as "category: text", in order.
+    QList<QString> all() const
+    {
+        QList<QString> lines;
+        for (const auto &[category, text] : m_lines)
+            lines.append(category + QStringLiteral(": ") + text);
+        return lines;
+    }
     bool anyContains(const QString &text) const
     {
         for (const auto &line : m_lines) {

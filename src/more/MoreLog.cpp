@@ -1,3 +1,0 @@
-#include "more/MoreLog.h"
-
-Q_LOGGING_CATEGORY(lcMore, "brisa.more")
