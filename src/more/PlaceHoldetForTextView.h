@@ -30,7 +30,8 @@ class PlaceHoldetForTextView : public QObject
     Q_PROPERTY(bool firstResponder READ isFirstResponder NOTIFY firstResponderChanged)
 
 public:
-    enum class ReturnKeyType { Default, Done };
+    // The input method's own values, so the view hands them on as they are.
+    enum class ReturnKeyType { Default = Qt::EnterKeyDefault, Done = Qt::EnterKeyDone };
     Q_ENUM(ReturnKeyType)
 
     // textView:shouldChangeTextInRange:replacementText: of the owner.

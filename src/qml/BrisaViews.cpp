@@ -2,6 +2,7 @@
 
 #include "app/toolkit/ScreenOverlays.h"
 #include "app/toolkit/TabBarController.h"
+#include "qml/TextEditEnterKey.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ void initialize()
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(17);
     QGuiApplication::setFont(font);
+    TextEditEnterKey::install();
 }
 
 QUrl moduleUrl(const QString &file)

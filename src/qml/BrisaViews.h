@@ -11,7 +11,8 @@ class TabBarController;
 // Entry points of the QML module "Brisa", which renders the toolkit state and the screens.
 namespace BrisaViews {
 
-// Style and font for every view; call once after creating the application, before any QML.
+// Style, font and input method fixes for every view; call once after creating the application,
+// before any QML.
 void initialize();
 
 // A file of the module, e.g. moduleUrl("AppWindow.qml").

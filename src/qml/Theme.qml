@@ -5,6 +5,8 @@ import QtQuick
 QtObject {
     readonly property color navigationBarBgColor: Qt.rgba(52 / 255, 148 / 255, 194 / 255, 1)
     readonly property color bgGrayColor: Qt.rgba(225 / 255, 225 / 255, 225 / 255, 1)
+    // The platform's light grey (#AAAAAA), for separators.
+    readonly property color lightGrayColor: Qt.rgba(2 / 3, 2 / 3, 2 / 3, 1)
     readonly property string fontFamily: "WenQuanYi Micro Hei"
 
     readonly property int statusBarHeight: 20

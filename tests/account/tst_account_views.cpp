@@ -14,7 +14,9 @@
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 
+#include <QColor>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStyleHints>
@@ -54,6 +56,7 @@ private:
     int wheelRow(const QString &wheel) const;
     UserQueryController *recordsScreen() const;
     void snapshot(const QString &name);
+    void checkPlainLabels(int rows);
 
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
@@ -84,6 +87,18 @@ void TestAccountViews::cleanup()
     m_delegate.reset();
     m_data.reset();
     StoredCredentials::clear();
+}
+
+void TestAccountViews::checkPlainLabels(int rows)
+{
+    // The row labels are the plain system font at 13.
+    for (int row = 0; row < rows; ++row) {
+        QQuickItem *label = m_driver->ui().findItem(QStringLiteral("nameLabel%1").arg(row));
+        QVERIFY(label);
+        const QFont font = label->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), 13);
+        QVERIFY2(!font.bold(), qPrintable(label->property("text").toString()));
+    }
 }
 
 void TestAccountViews::snapshot(const QString &name)
@@ -202,6 +217,7 @@ void TestAccountViews::accountTabEndToEnd()
     QCOMPARE(app.ui().textOf("nameLabel0"), "手机号码");
     QCOMPARE(app.ui().textOf("valueLabel0"), ServiceProcess::demoPhone());
     QCOMPARE(app.ui().textOf("valueLabel6"), "文三路营业厅");
+    checkPlainLabels(8);
     snapshot("account-info.png");
     QVERIFY2(goBack(1, "我的荐宝通"), qPrintable(app.lastError()));
 
@@ -210,6 +226,7 @@ void TestAccountViews::accountTabEndToEnd()
     QVERIFY2(
         app.waitForText("valueLabel2", "6227001234567890123", answerTimeoutMs), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("valueLabel1"), "中国建设银行杭州文三路支行");
+    checkPlainLabels(4);
     snapshot("account-bank.png");
     QVERIFY2(goBack(1, "我的荐宝通"), qPrintable(app.lastError()));
 
@@ -232,6 +249,11 @@ void TestAccountViews::accountTabEndToEnd()
         qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("resultSummary1"), "总推荐1笔,成功推荐1笔,失败推荐0笔");
     QCOMPARE(app.ui().textOf("resultMonths0"), BRISAUtil::lastMonth());
+    for (const char *separator : { "resultSeparator0", "resultSeparator1" }) {
+        QQuickItem *line = app.ui().findItem(separator);
+        QVERIFY(line);
+        QCOMPARE(line->property("color").value<QColor>(), QColor(0xAA, 0xAA, 0xAA));
+    }
     snapshot("account-records.png");
 
     // The chooser on the start month: a drag of the year wheel chooses the year it comes to rest

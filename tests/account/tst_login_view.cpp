@@ -61,6 +61,9 @@ void TestLoginView::logsInThroughTheForm()
     QCOMPARE(ui.textOf("rightBarButton"), QStringLiteral("登录"));
     QVERIFY(ui.textOf("loginHint")
                 .startsWith(QStringLiteral("1.登录密码为您在荐宝通网站上注册使用的服务密码。")));
+    // Both fields ask the input method for a Done key.
+    for (const char *field : { "userPhoneText", "userPwdText" })
+        QCOMPARE(ui.enterKeyType(field), int(Qt::EnterKeyDone));
 
     QVERIFY(ui.typeInto("userPhoneText", ServiceProcess::demoPhone()));
     QVERIFY(ui.typeInto("userPwdText", ServiceProcess::demoPassword()));

@@ -121,6 +121,7 @@ void TestMoreViews::feedbackReachesTheService()
     QCOMPARE(m_ui->textOf("suggestTypeLabel"), "新的需求");
 
     QVERIFY(tap("suggestContentText"));
+    QCOMPARE(m_ui->enterKeyType("suggestContentText"), int(Qt::EnterKeyDone));
     QVERIFY(m_ui->typeInto("suggestContentText", QStringLiteral("希望增加宽带业务 ok")));
     QTRY_VERIFY(!m_ui->findItem("suggestPlaceholder"));
     QTest::keyClick(m_delegate->window(), Qt::Key_Return);

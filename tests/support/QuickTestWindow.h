@@ -49,6 +49,18 @@ public:
         return accessible ? accessible->text(QAccessible::Name) : QString();
     }
 
+    // The return key the item asks the keyboard for, asked the way an input method asks
+    // (a query event, so application event filters take part); -1 when there is no item.
+    int enterKeyType(const QString &objectName) const
+    {
+        QQuickItem *item = findItem(objectName);
+        if (!item)
+            return -1;
+        QInputMethodQueryEvent query(Qt::ImEnterKeyType | Qt::ImHints);
+        QCoreApplication::sendEvent(item, &query);
+        return query.value(Qt::ImEnterKeyType).toInt();
+    }
+
     // Whether the item is there with its centre inside the window (not still sliding in).
     // For waiting: QTRY_VERIFY evaluates its expression once more at the end, so never put a
     // tap inside it.

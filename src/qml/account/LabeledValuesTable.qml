@@ -1,8 +1,8 @@
 import QtQuick
 import Brisa
 
-// A grouped table of label/value rows: the label small and right-aligned in blue, the value
-// beside it. Rows cannot be selected.
+// A grouped table of label/value rows: the label in the plain system font at 13, right-aligned
+// in blue, the value beside it. Rows cannot be selected.
 Flickable {
     id: table
 
@@ -53,7 +53,6 @@ Flickable {
                     color: "#526d9e"
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
-                    font.bold: true
                     text: parent.text
                 }
 

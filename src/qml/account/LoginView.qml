@@ -41,6 +41,7 @@ Rectangle {
         width: view.frames.userPhoneText.width
         height: view.frames.userPhoneText.height
         inputMethodHints: Qt.ImhDialableCharactersOnly
+        EnterKey.type: Qt.EnterKeyDone
     }
 
     FormCaption {
@@ -57,6 +58,7 @@ Rectangle {
         y: view.frames.userPwdText.y
         width: view.frames.userPwdText.width
         height: view.frames.userPwdText.height
+        EnterKey.type: Qt.EnterKeyDone
         onReturnPressed: view.controller.textFieldShouldReturn(fieldState)
     }
 
@@ -102,7 +104,7 @@ Rectangle {
         y: view.frames.separator.y
         width: view.frames.separator.width
         height: view.frames.separator.height
-        color: Qt.rgba(2 / 3, 2 / 3, 2 / 3, 1)
+        color: Theme.lightGrayColor
     }
 
     Text {

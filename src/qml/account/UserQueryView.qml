@@ -118,10 +118,11 @@ Rectangle {
             }
 
             Rectangle {
+                objectName: "resultSeparator" + row.index
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: "lightgray"
+                color: Theme.lightGrayColor
             }
         }
     }

@@ -29,6 +29,7 @@ Rectangle {
         color: "black"
         background: null
         text: frameItem.textView.text
+        EnterKey.type: frameItem.textView.returnKeyType
         Accessible.name: "建议内容"
 
         onTextChanged: {
