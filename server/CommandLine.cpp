@@ -128,10 +128,10 @@ Running the service:
   --data DIR               data folder (required for every command)
   --listen HOST:PORT       address to serve on; default 127.0.0.1:8080; port 0 picks a free port.
                            Prints "brisa-service listening on URL" once ready; stops on SIGTERM/SIGINT.
-  --demo                   when DIR is empty or missing: seed the shipped catalogue, its versions
-                           and the demo agent @PHONE@ (password @PASSWORD@) with bank details
-                           and recommendations in the three previous months. A folder that is not
-                           empty is used as it is.
+  --demo                   when DIR holds no service database yet: seed the shipped catalogue, its
+                           versions and the demo agent @PHONE@ (password @PASSWORD@) with bank
+                           details and recommendations in the three previous months. A database
+                           already there is used as it is. Says at start which it was.
   --pbkdf2-iterations N    PBKDF2-HMAC-SHA256 work factor for passwords hashed from now on
                            (default 200000; each stored hash keeps its own)
   --token-days N           days a login token stays valid (default 30; 0: tokens expire at once)

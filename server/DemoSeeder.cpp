@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,11 +84,9 @@ void seedPublications(SqliteConnection &db, const QJsonObject &versions)
 
 } // namespace
 
-bool DemoSeeder::isEmptyFolder(const QString &dataDir)
+bool DemoSeeder::needsSeeding(const QString &dataDir)
 {
-    const QDir dir(dataDir);
-    return !dir.exists()
-        || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return !QFileInfo::exists(QDir(dataDir).filePath(ServiceDatabase::fileName()));
 }
 
 QByteArray DemoSeeder::readResource(const QString &path)

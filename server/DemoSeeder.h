@@ -5,14 +5,15 @@
 
 #include <QString>
 
-// Fills an empty data folder with what a developer needs to try the client at once: the
-// shipped catalogue, its versions, and one demo agent with bank details and a few months of
-// recommendations, all described by the embedded demo data file.
+// Fills a data folder that has no service database yet with what a developer needs to try the
+// client at once: the shipped catalogue, its versions, and one demo agent with bank details
+// and a few months of recommendations, all described by the embedded demo data file.
 class DemoSeeder
 {
 public:
-    // True for a folder that does not exist or has no entries.
-    static bool isEmptyFolder(const QString &dataDir);
+    // True when the folder holds no service database (whatever else it holds, such as a log
+    // written there first), or does not exist.
+    static bool needsSeeding(const QString &dataDir);
 
     // Throws std::exception on a broken demo data file or a database failure.
     static void seed(const ServiceDatabase &database, const ServiceSettings &settings);

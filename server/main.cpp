@@ -77,6 +77,17 @@ void removeDatabaseFiles(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// Whether the demo agent is there depends on the folder; say which it was.
+void announceDemo(bool seeded, const QString &databasePath)
+{
+    if (seeded)
+        std::fprintf(stdout, "brisa-service: demo data seeded into %s\n", qUtf8Printable(databasePath));
+    else
+        std::fprintf(stdout, "brisa-service: %s already exists; used as it is, no demo data seeded\n",
+            qUtf8Printable(databasePath));
+    std::fflush(stdout);
+}
+
 int serve(const CommandLine &line, const ServiceSettings &settings)
 {
     const auto address
@@ -92,7 +103,7 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     const QString dataDir = line.value("data");
-    const bool seedDemo = line.demo && DemoSeeder::isEmptyFolder(dataDir);
+    const bool seedDemo = line.demo && DemoSeeder::needsSeeding(dataDir);
     const ServiceDatabase database(dataDir);
     if (seedDemo) {
         try {
@@ -102,6 +113,8 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
             return fail(QStringLiteral("demo data not seeded: %1").arg(QString::fromUtf8(error.what())));
         }
     }
+    if (line.demo)
+        announceDemo(seedDemo, database.path());
 
     HttpService service(settings, database);
     if (!service.bind(address->host, address->port))

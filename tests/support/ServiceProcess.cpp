@@ -76,6 +76,7 @@ bool ServiceProcess::start()
         const qsizetype at = out.indexOf(readyPrefix);
         const qsizetype end = at >= 0 ? out.indexOf('\n', at) : -1;
         if (end > at) {
+            m_startOutput = out.left(end + 1);
             m_endpoint = QString::fromUtf8(out.mid(at + readyPrefix.size(), end - at - readyPrefix.size()));
             m_port = QUrl(m_endpoint).port();
             return true;

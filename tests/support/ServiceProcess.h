@@ -30,6 +30,7 @@ public:
         int tokenDays = -1; // below 0: the service's own default
         bool demo = true; // seed the demo agent and catalogue
         QStringList extraArguments; // after all the others
+        QString dataDir; // empty: a fresh folder of its own
         // Before stopping, drop the client's idle keep-alive connections, which the service
         // would otherwise wait for. Needs the application object.
         bool dropIdleConnectionsOnStop = true;
@@ -54,8 +55,13 @@ public:
 
     QString endpoint() const { return m_endpoint; }
     int port() const { return m_port; }
-    QString dataDir() const { return m_scratch.filePath(QStringLiteral("data")); }
+    QString dataDir() const
+    {
+        return m_options.dataDir.isEmpty() ? m_scratch.filePath(QStringLiteral("data")) : m_options.dataDir;
+    }
     QString errorText() const { return m_error; }
+    // What the service printed while it started, up to and with its ready line.
+    QByteArray startOutput() const { return m_startOutput; }
     // What the service wrote to its log so far.
     QByteArray log() const;
 
@@ -90,6 +96,7 @@ private:
     QString m_endpoint;
     int m_port = 0;
     QString m_error;
+    QByteArray m_startOutput;
 };
 
 // main() for a Qt Test class that talks to the real service through the client settings.
