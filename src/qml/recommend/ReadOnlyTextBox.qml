@@ -26,6 +26,7 @@ Rectangle {
         rightPadding: box.horizontalInset
         topPadding: box.topInset
         readOnly: true
+        textFormat: TextEdit.PlainText
         activeFocusOnPress: false
         wrapMode: TextEdit.Wrap
         horizontalAlignment: TextEdit.AlignLeft
