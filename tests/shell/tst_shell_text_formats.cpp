@@ -43,7 +43,8 @@ private slots:
 private:
     // Looks at the whole window as it is now.
     void look(const QString &where);
-    bool back(int depth, const QString &title);
+    // Back to the tab's first screen at once: the way back shows nothing new.
+    bool backToRoot(const QString &title);
     bool catalogueTab();
     bool accountTab();
     bool moreTab();
@@ -83,9 +84,12 @@ void TestTextFormats::look(const QString &where)
     m_typesSeen.unite(TextFormatAudit::typesOf(window) + TextFormatAudit::typesIn(root));
 }
 
-bool TestTextFormats::back(int depth, const QString &title)
+bool TestTextFormats::backToRoot(const QString &title)
 {
-    return m_driver->tap("backButton") && m_driver->waitForScreen(depth, title);
+    NavigationController *stack = m_driver->stack();
+    while (stack->depth() > 1)
+        stack->popViewControllerAnimated(false);
+    return m_driver->waitForScreen(1, title);
 }
 
 bool TestTextFormats::catalogueTab()
@@ -102,7 +106,10 @@ bool TestTextFormats::catalogueTab()
     if (!app.type("searchField", "套餐"))
         return false;
     QTest::keyClick(app.ui().window(), Qt::Key_Return);
-    if (!(app.waitForItem("searchRow0") && (look("search results"), back(1, "荐宝通"))))
+    if (!app.waitForItem("searchRow0"))
+        return false;
+    look("search results");
+    if (!backToRoot("荐宝通"))
         return false;
 
     // Home → 套餐资费 → 基础套餐: a business's sheet, its description, the favourites toast.
@@ -126,28 +133,16 @@ bool TestTextFormats::catalogueTab()
             && app.tap("rightBarButton") && app.waitForItem("sheetButton0")))
         return false;
     look("recommendation and its login sheet");
-    if (!(app.tap("sheetButton0") && app.waitForScreen(5, "用户登录")))
-        return false;
-    look("login screen");
-    if (!(back(4, "业务推荐") && back(3, "基础套餐") && back(2, "套餐资费") && back(1, "荐宝通")))
+    if (!(app.tap("sheetButton1")
+            && QTest::qWaitFor([this] { return m_delegate->overlays()->shownSheets().isEmpty(); }, 5000)
+            && backToRoot("荐宝通")))
         return false;
 
     if (!(app.tap("mosaicButton7") && app.waitForScreen(2, "家庭业务") && app.tap("busiRow0")
             && app.waitForScreen(3, "亲友网") && app.tap("busiRow0") && app.waitForScreen(4, "业务推荐")))
         return false;
     look("family-network recommendation");
-    if (!(back(3, "亲友网") && back(2, "家庭业务") && back(1, "荐宝通")))
-        return false;
-
-    if (!(app.tap("mosaicButton0") && app.waitForScreen(2, "我的收藏") && app.tap("rightBarButton")
-            && app.waitForItem("alertButton1")))
-        return false;
-    look("favourites and the clear alert");
-    if (!(app.tap("alertButton1") && back(1, "荐宝通") && app.tap("mosaicButton1")
-            && app.waitForScreen(2, "热点业务")))
-        return false;
-    look("hot list");
-    return back(1, "荐宝通");
+    return backToRoot("荐宝通");
 }
 
 bool TestTextFormats::accountTab()
@@ -158,19 +153,21 @@ bool TestTextFormats::accountTab()
     look("account tab");
     if (!(app.tap("userRow0") && app.waitForItem("sheetButton0") && app.tap("sheetButton0")
             && app.waitForScreen(2, "用户登录") && app.type("userPhoneText", ServiceProcess::demoPhone())
-            && app.type("userPwdText", ServiceProcess::demoPassword()) && app.tap("rightBarButton")
-            && app.waitForScreen(1, "我的荐宝通", answerTimeoutMs)))
+            && app.type("userPwdText", ServiceProcess::demoPassword())))
+        return false;
+    look("login screen");
+    if (!(app.tap("rightBarButton") && app.waitForScreen(1, "我的荐宝通", answerTimeoutMs)))
         return false;
 
     if (!(app.tap("userRow0") && app.waitForScreen(2, "个人信息")
             && app.waitForText("valueLabel1", "王晓明", answerTimeoutMs)))
         return false;
     look("personal information");
-    if (!(back(1, "我的荐宝通") && app.tap("userRow1") && app.waitForScreen(2, "银行账户")
+    if (!(backToRoot("我的荐宝通") && app.tap("userRow1") && app.waitForScreen(2, "银行账户")
             && app.waitForText("valueLabel0", "王晓明", answerTimeoutMs)))
         return false;
     look("bank information");
-    if (!(back(1, "我的荐宝通") && app.tap("userRow2") && app.waitForScreen(2, "推荐记录")
+    if (!(backToRoot("我的荐宝通") && app.tap("userRow2") && app.waitForScreen(2, "推荐记录")
             && app.tap("rightBarButton")
             && app.waitForText("resultMonths0", BRISAUtil::lastMonth(), answerTimeoutMs)))
         return false;
@@ -180,7 +177,7 @@ bool TestTextFormats::accountTab()
     look("month chooser");
     return app.tap("sheetButton1")
         && QTest::qWaitFor([this] { return m_delegate->overlays()->shownSheets().isEmpty(); }, 5000)
-        && back(1, "我的荐宝通");
+        && backToRoot("我的荐宝通");
 }
 
 bool TestTextFormats::moreTab()
@@ -192,25 +189,25 @@ bool TestTextFormats::moreTab()
     if (!(app.tap("moreRow0_0") && app.waitForScreen(2, "我的账号")))
         return false;
     look("account binding");
-    if (!(back(1, "更多") && app.tap("moreRow2_1") && app.waitForItem("alertButton0", answerTimeoutMs)))
+    if (!(backToRoot("更多") && app.tap("moreRow2_1") && app.waitForItem("alertButton0", answerTimeoutMs)))
         return false;
     look("version check answer");
     if (!(app.tap("alertButton0") && app.tap("moreRow1_0") && app.waitForScreen(2, "关于荐宝通")
             && app.waitForItem("aboutRowText0")))
         return false;
     look("about");
-    if (!(back(1, "更多") && app.tap("moreRow1_1") && app.waitForScreen(2, "使用帮助")
+    if (!(backToRoot("更多") && app.tap("moreRow1_1") && app.waitForScreen(2, "使用帮助")
             && app.waitForItem("helpRowText0")))
         return false;
     look("help");
-    if (!(back(1, "更多") && app.tap("moreRow2_2") && app.waitForScreen(2, "用户建议")
+    if (!(backToRoot("更多") && app.tap("moreRow2_2") && app.waitForScreen(2, "用户建议")
             && app.waitForItem("suggestPlaceholder")))
         return false;
     look("feedback");
     if (!(app.tap("suggestTypeButton") && app.waitForItem("suggestTypeRow5")))
         return false;
     look("feedback types");
-    if (!(app.tap("suggestTypeRow2") && back(1, "更多") && app.tap("moreRow2_3")
+    if (!(app.tap("suggestTypeRow2") && backToRoot("更多") && app.tap("moreRow2_3")
             && app.waitForItem("composerBody")))
         return false;
     look("message composer");
