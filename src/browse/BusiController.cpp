@@ -26,6 +26,7 @@ QUrl iconForBusiIcon(const QString &busiIcon)
 
 BusiController::BusiController(QObject *parent)
     : MosaicViewController(parent)
+    , m_itemsGeneration(SqliteUtil::catalogueGeneration())
 {
     setMenuItems(createMenuItems());
 }
@@ -56,6 +57,18 @@ void BusiController::viewDidLoad()
     connect(search, &BarButtonItem::triggered, this, &BusiController::searchAction);
     navigationItem()->setRightBarButtonItem(search);
     menuView()->setBackgroundColor(BRISAUtil::bgGrayColor());
+}
+
+void BusiController::viewWillAppear(bool animated)
+{
+    MosaicViewController::viewWillAppear(animated);
+    // Tiles of a replaced catalogue would name entries that are gone, or open a reused id's new
+    // entry under the old name.
+    const quint64 generation = SqliteUtil::catalogueGeneration();
+    if (generation == m_itemsGeneration)
+        return;
+    m_itemsGeneration = generation;
+    setMenuItems(createMenuItems());
 }
 
 void BusiController::searchAction()

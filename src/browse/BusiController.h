@@ -4,7 +4,8 @@
 
 // The home screen of the catalogue tab: the catalogue's top-level entries as a grid of tiles,
 // each opening the business list of its entry, and a search button. The tiles are read from
-// the catalogue once, when the screen is made.
+// the catalogue when the screen is made, and again when it comes on screen after the catalogue
+// was replaced.
 class BusiController : public MosaicViewController
 {
     Q_OBJECT
@@ -22,4 +23,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    // The store's catalogue generation the tiles were read at.
+    quint64 m_itemsGeneration = 0;
 };

@@ -68,6 +68,12 @@ void MosaicView::setupItemViews()
     }
 }
 
+void MosaicView::reloadData()
+{
+    setupItemViews();
+    layoutSubviews();
+}
+
 void MosaicView::layoutSubviews()
 {
     const std::uint32_t count = m_menuDelegate ? m_menuDelegate->menuViewNumberOfItems(this) : 0;

@@ -53,6 +53,8 @@ public:
 
     // Drops every tile and builds one per item of the delegate.
     void setupItemViews();
+    // The delegate's items changed: builds the tiles anew and places them.
+    void reloadData();
     // Places the tiles for the current size, rebuilding them first only when the number of
     // items differs from the number of tiles.
     void layoutSubviews();

@@ -18,6 +18,15 @@ QUrl MosaicViewController::viewSource() const
     return QUrl(QStringLiteral("browse/MosaicView.qml"));
 }
 
+void MosaicViewController::setMenuItems(const QList<MosaicItem> &menuItems)
+{
+    m_menuItems = menuItems;
+    // A layout pass rebuilds the tiles only for another count; other items of the same count
+    // would keep the old captions.
+    if (m_menuView)
+        m_menuView->reloadData();
+}
+
 void MosaicViewController::loadView()
 {
     auto *view = new MosaicView(this);

@@ -19,9 +19,9 @@ public:
     explicit MosaicViewController(QObject *parent = nullptr);
     ~MosaicViewController() override;
 
-    // Set before the view is loaded.
+    // Set before the view is loaded; set later, the grid's tiles are built anew from them.
     QList<MosaicItem> menuItems() const { return m_menuItems; }
-    void setMenuItems(const QList<MosaicItem> &menuItems) { m_menuItems = menuItems; }
+    void setMenuItems(const QList<MosaicItem> &menuItems);
 
     // The grid, once the view is loaded.
     MosaicView *menuView() const { return m_menuView; }

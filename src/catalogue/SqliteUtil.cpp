@@ -7,6 +7,8 @@
 
 #include <QStandardPaths>
 
+#include <atomic>
+
 #include <sqlite3.h>
 
 namespace {
@@ -28,6 +30,8 @@ constexpr const char *keyWordQuery = "select " BUSI_COLUMNS " from busi_info whe
 
 #undef BUSI_COLUMNS
 #undef JOINED_COLUMNS
+
+std::atomic<quint64> replacedCatalogues = 0;
 
 BusiInfo rowToBusiInfo(const PreparedStatement &row)
 {
@@ -158,7 +162,15 @@ bool SqliteUtil::clearFavorite()
 
 bool SqliteUtil::updateBusiInfos(const std::optional<QJsonArray> &busiInfos)
 {
-    return replaceTable(m_dbFilePath, busiInfos, BusiInfoRowWriter());
+    if (!replaceTable(m_dbFilePath, busiInfos, BusiInfoRowWriter()))
+        return false;
+    ++replacedCatalogues;
+    return true;
+}
+
+quint64 SqliteUtil::catalogueGeneration()
+{
+    return replacedCatalogues;
 }
 
 bool SqliteUtil::updateHotBusiInfos(const std::optional<QJsonArray> &hotBusiInfos)

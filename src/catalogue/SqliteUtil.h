@@ -37,6 +37,10 @@ public:
     bool updateBusiInfos(const std::optional<QJsonArray> &busiInfos);
     bool updateHotBusiInfos(const std::optional<QJsonArray> &hotBusiInfos);
 
+    // Counts the replacements of busi_info in this process. A screen that keeps entries it read
+    // earlier compares it with the count it read them at to know they may be out of date.
+    static quint64 catalogueGeneration();
+
 private:
     QString m_dbFilePath;
 };

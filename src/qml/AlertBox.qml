@@ -42,7 +42,7 @@ Rectangle {
         width: parent.width
         topPadding: 18
 
-        Text {
+        PlainText {
             objectName: box.isTop ? "alertTitle" : ""
             width: parent.width
             leftPadding: 14
@@ -58,7 +58,7 @@ Rectangle {
             text: box.alert ? box.alert.title : ""
         }
 
-        Text {
+        PlainText {
             objectName: box.isTop ? "alertMessage" : ""
             width: parent.width
             leftPadding: 14
@@ -134,7 +134,7 @@ Rectangle {
                         }
                     }
 
-                    contentItem: Text {
+                    contentItem: PlainText {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight

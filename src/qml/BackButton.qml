@@ -39,7 +39,7 @@ AbstractButton {
         }
     }
 
-    contentItem: Text {
+    contentItem: PlainText {
         id: label
         leftPadding: button.arrowDepth + 6
         rightPadding: 8

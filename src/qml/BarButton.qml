@@ -32,7 +32,7 @@ AbstractButton {
     }
 
     contentItem: Item {
-        Text {
+        PlainText {
             id: label
             anchors.centerIn: parent
             visible: !button.hasIcon

@@ -2,6 +2,7 @@
 
 #include "app/toolkit/ScreenOverlays.h"
 #include "app/toolkit/TabBarController.h"
+#include "qml/LocalOnlyNetworkAccess.h"
 #include "qml/TextEditEnterKey.h"
 
 #include <QFont>
@@ -33,6 +34,10 @@ QUrl moduleUrl(const QString &file)
 QQuickWindow *createAppWindow(
     QQmlEngine &engine, TabBarController *tabBarController, ScreenOverlays *overlays)
 {
+    // Before the engine loads anything: it never reaches past the client's own resources.
+    static LocalOnlyNetworkAccessFactory localOnly;
+    engine.setNetworkAccessManagerFactory(&localOnly);
+
     QQmlComponent component(&engine, moduleUrl(QStringLiteral("AppWindow.qml")));
     QObject *created = component.createWithInitialProperties({
         { QStringLiteral("tabBarController"), QVariant::fromValue(tabBarController) },

@@ -19,7 +19,8 @@ void initialize();
 QUrl moduleUrl(const QString &file);
 
 // The phone window over the tab bar and the overlays, not yet shown; nullptr (with the QML
-// errors logged) when it cannot be built. The caller owns it.
+// errors logged) when it cannot be built. The caller owns it. The engine is set up to load
+// nothing from the network (LocalOnlyNetworkAccessFactory) before it loads the window.
 QQuickWindow *createAppWindow(
     QQmlEngine &engine, TabBarController *tabBarController, ScreenOverlays *overlays);
 

@@ -18,7 +18,7 @@ Item {
             height: 36
             color: body.controller ? body.controller.navigationBarTintColor : "black"
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 color: "white"
                 font.family: Theme.fontFamily
@@ -28,7 +28,7 @@ Item {
             }
         }
 
-        Text {
+        PlainText {
             width: parent.width
             padding: 10
             color: "#6d6d72"
@@ -57,7 +57,7 @@ Item {
                 color: "#dcf1c8"
                 border.color: "#b7d99a"
 
-                Text {
+                PlainText {
                     id: message
                     objectName: "composerBody"
                     width: parent.width

@@ -39,7 +39,7 @@ Rectangle {
         onClicked: bar.navigationController.popViewControllerAnimated(true)
     }
 
-    Text {
+    PlainText {
         objectName: "navigationTitle"
         anchors.centerIn: parent
         width: Math.max(0, parent.width - 2 * bar.sideSpace - 20)

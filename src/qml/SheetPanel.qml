@@ -48,7 +48,7 @@ Item {
             }
         }
 
-        contentItem: Text {
+        contentItem: PlainText {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
@@ -79,7 +79,7 @@ Item {
                 id: group
                 width: parent.width
 
-                Text {
+                PlainText {
                     objectName: panel.isTop ? "sheetTitle" : ""
                     width: parent.width
                     padding: 12

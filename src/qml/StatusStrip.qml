@@ -7,7 +7,7 @@ Rectangle {
     height: Theme.statusBarHeight
     color: "black"
 
-    Text {
+    PlainText {
         id: clock
         anchors.centerIn: parent
         color: "white"

@@ -55,7 +55,7 @@ Rectangle {
                         source: tab.tabItem ? tab.tabItem.imageSource : ""
                         opacity: tab.selected ? 1.0 : 0.5
                     }
-                    Text {
+                    PlainText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: icon.bottom
                         anchors.topMargin: 1

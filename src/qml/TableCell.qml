@@ -75,7 +75,7 @@ AbstractButton {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
 
-            Text {
+            PlainText {
                 width: parent.width
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -83,7 +83,7 @@ AbstractButton {
                 font.bold: true
                 text: cell.text
             }
-            Text {
+            PlainText {
                 width: parent.width
                 visible: text !== ""
                 elide: Text.ElideRight
@@ -102,7 +102,7 @@ AbstractButton {
             width: cell.accessory === "" ? 0 : 30
             height: 30
 
-            Text {
+            PlainText {
                 anchors.centerIn: parent
                 visible: cell.accessory === "disclosureIndicator" || cell.accessory === "checkmark"
                 color: cell.accessory === "checkmark" ? Theme.buttonTextColor : "#999999"
@@ -128,7 +128,7 @@ AbstractButton {
                     border.color: "white"
                     border.width: 2
                 }
-                contentItem: Text {
+                contentItem: PlainText {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     color: "white"

@@ -25,7 +25,7 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.75)
             opacity: overlay.opacity
 
-            Text {
+            PlainText {
                 id: label
                 objectName: "toastText"
                 anchors.centerIn: parent

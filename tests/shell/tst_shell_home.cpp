@@ -55,6 +55,8 @@ private slots:
     void pushedScreensGoBackToTheHomeScreen();
     void searchButtonOpensTheSearch();
     void anUnreadableCatalogueGivesAnEmptyGrid();
+    void aReplacedCatalogueShowsWhenTheScreenNextAppears_data();
+    void aReplacedCatalogueShowsWhenTheScreenNextAppears();
 
 private:
     // The home screen on its stack, its view loaded and laid out in a 320 x 367 area.
@@ -181,6 +183,71 @@ void TestHomeScreen::anUnreadableCatalogueGivesAnEmptyGrid()
     QVERIFY(home->menuView()->itemViews().isEmpty());
     home->navigationItem()->rightBarButtonItem()->trigger();
     QVERIFY(qobject_cast<SearchController *>(m_stack->topViewController()));
+}
+
+void TestHomeScreen::aReplacedCatalogueShowsWhenTheScreenNextAppears_data()
+{
+    QTest::addColumn<QJsonArray>("replacement");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<int>("busiId");
+    QTest::addColumn<QString>("firstRow");
+
+    const QJsonObject favourites = entry(1, 0, "我的收藏", "icon_favorite");
+    const QJsonObject hot = entry(2, 0, "热点业务", "icon_hot");
+    QTest::newRow("same count, id 5 reused under another name")
+        << QJsonArray { favourites, hot, entry(5, 0, "流量业务", "icon_net"),
+               entry(53, 5, "夜间流量包", "", 1) }
+        << QStringList { "我的收藏", "热点业务", "流量业务" } << 2 << 5 << "夜间流量包";
+    QTest::newRow("same count, other ids")
+        << QJsonArray { entry(3, 0, "套餐资费", "icon_tariff"), favourites,
+               entry(7, 0, "宽带业务", "icon_net"), entry(71, 7, "百兆宽带", "", 1) }
+        << QStringList { "我的收藏", "套餐资费", "宽带业务" } << 2 << 7 << "百兆宽带";
+    QTest::newRow("more entries") << QJsonArray { favourites, hot, entry(5, 0, "语音业务", "abc"),
+        entry(6, 0, "增值业务", "icon_vas"), entry(61, 6, "彩铃", "", 1) }
+                                  << QStringList { "我的收藏", "热点业务", "语音业务", "增值业务" } << 3 << 6
+                                  << "彩铃";
+    QTest::newRow("fewer entries") << QJsonArray { hot, entry(52, 2, "来电显示", "", 1) }
+                                   << QStringList { "热点业务" } << 0 << 2 << QString();
+}
+
+void TestHomeScreen::aReplacedCatalogueShowsWhenTheScreenNextAppears()
+{
+    QFETCH(QJsonArray, replacement);
+    QFETCH(QStringList, titles);
+    QFETCH(int, tile);
+    QFETCH(int, busiId);
+    QFETCH(QString, firstRow);
+    BusiController *home = showHome();
+    m_stack->setOnScreen(true);
+    const auto tileTitles = [home] {
+        QStringList shown;
+        for (const MosaicItemView *tile : home->menuView()->itemViews())
+            shown << tile->title();
+        return shown;
+    };
+    const QStringList before = tileTitles();
+
+    // Covered by a list and uncovered again, with the catalogue unchanged: the same tiles.
+    const QList<MosaicItemView *> tiles = home->menuView()->itemViews();
+    tiles[2]->sendTouchUpInside();
+    m_stack->popViewControllerAnimated(false);
+    QCOMPARE(home->menuView()->itemViews(), tiles);
+
+    tiles[2]->sendTouchUpInside();
+    QVERIFY(SqliteUtil().updateBusiInfos(replacement));
+    QCOMPARE(tileTitles(), before);
+    m_stack->popViewControllerAnimated(false);
+
+    QCOMPARE(tileTitles(), titles);
+    QCOMPARE(home->menuItems().size(), titles.size());
+    home->menuView()->itemViews()[tile]->sendTouchUpInside();
+    auto *list = qobject_cast<BusiListController *>(m_stack->topViewController());
+    QVERIFY(list);
+    QCOMPARE(list->busiInfo().busiId, busiId);
+    QCOMPARE(list->title(), titles[tile]);
+    if (!firstRow.isEmpty())
+        QCOMPARE(list->busiArray().value(0).busiName, firstRow);
 }
 
 QTEST_GUILESS_MAIN(TestHomeScreen)

@@ -69,6 +69,7 @@ private slots:
     void tappingATileReportsItsIndex();
     void selectionPushesTheItemsScreenWithItsEntry();
     void selectionOutsideTheItemsOpensNothing();
+    void newItemsOnALoadedScreenRebuildTheTiles();
 };
 
 void TestMosaicView::firstLayoutBuildsOneTilePerItem()
@@ -192,6 +193,38 @@ void TestMosaicView::selectionOutsideTheItemsOpensNothing()
     menu->menuViewDidSelectItemAtIndex(menu->menuView(), 1);
 
     QCOMPARE(stack.depth(), 1);
+}
+
+void TestMosaicView::newItemsOnALoadedScreenRebuildTheTiles()
+{
+    auto *menu = new MosaicViewController;
+    menu->setMenuItems({
+        MosaicItem("收藏", {}, MosaicScreenClass::of<EntryScreen>(), entry(1, "我的收藏")),
+        MosaicItem("资费", {}, MosaicScreenClass::of<EntryScreen>(), entry(3, "套餐资费")),
+    });
+    NavigationController stack(menu);
+    menu->loadViewIfNeeded();
+    MosaicView *view = menu->menuView();
+    view->setBoundsSize(QSizeF(320, 367));
+    const auto before = tracked(*view);
+    const QRectF secondFrame = before[1]->frame();
+
+    // The same count: a layout pass alone would keep the old captions.
+    menu->setMenuItems({
+        MosaicItem("收藏", {}, MosaicScreenClass::of<EntryScreen>(), entry(1, "我的收藏")),
+        MosaicItem("宽带", {}, MosaicScreenClass::of<EntryScreen>(), entry(3, "宽带业务")),
+    });
+
+    QCOMPARE(view->itemViews().size(), 2);
+    QCOMPARE(view->itemViewModel()->count(), 2);
+    QCOMPARE(view->itemViews()[1]->title(), "宽带");
+    QCOMPARE(view->itemViews()[1]->frame(), secondFrame);
+    QTRY_VERIFY2(std::all_of(before.begin(), before.end(), [](const auto &tile) { return tile.isNull(); }),
+        "the old tiles are deleted");
+    view->itemViews()[1]->sendTouchUpInside();
+    auto *opened = qobject_cast<EntryScreen *>(stack.topViewController());
+    QVERIFY(opened);
+    QCOMPARE(opened->received.busiName, "宽带业务");
 }
 
 QTEST_GUILESS_MAIN(TestMosaicView)

@@ -43,7 +43,7 @@ Flickable {
                 width: column.width
                 height: 44
 
-                Text {
+                PlainText {
                     objectName: "nameLabel" + parent.index
                     x: 0
                     width: 83
@@ -56,7 +56,7 @@ Flickable {
                     text: parent.text
                 }
 
-                Text {
+                PlainText {
                     objectName: "valueLabel" + parent.index
                     x: 93
                     width: parent.width - x - 8

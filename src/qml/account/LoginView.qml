@@ -78,6 +78,12 @@ Rectangle {
         focusPolicy: Qt.NoFocus
         Accessible.name: "记住密码"
         onToggled: view.controller.isSaveSwitch = checked
+        // The switch's own label (it has no text: its caption stands beside it), which also
+        // gives the switch its width.
+        contentItem: PlainText {
+            leftPadding: saveSwitch.indicator.width + saveSwitch.spacing
+            text: saveSwitch.text
+        }
 
         indicator: Rectangle {
             implicitWidth: 52
@@ -107,7 +113,7 @@ Rectangle {
         color: Theme.lightGrayColor
     }
 
-    Text {
+    PlainText {
         objectName: "loginHint"
         x: view.frames.hint.x
         y: view.frames.hint.y

@@ -18,7 +18,7 @@ AbstractButton {
     }
 
     contentItem: Item {
-        Text {
+        PlainText {
             x: 8
             width: parent.width - calendar.width - 12
             height: parent.height

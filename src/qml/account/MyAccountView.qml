@@ -11,7 +11,7 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    component Caption: Text {
+    component Caption: PlainText {
         verticalAlignment: Text.AlignVCenter
         color: "black"
         font.family: Theme.fontFamily
@@ -91,7 +91,7 @@ Rectangle {
                 source: bindButton.down ? "qrc:/brisa/images/button-highlighted.png"
                                         : "qrc:/brisa/images/button-normal.png"
             }
-            contentItem: Text {
+            contentItem: PlainText {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: "white"

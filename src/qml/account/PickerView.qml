@@ -87,7 +87,7 @@ Item {
                         radius: 4
                     }
 
-                    delegate: Text {
+                    delegate: PlainText {
                         required property int index
 
                         width: wheel.availableWidth

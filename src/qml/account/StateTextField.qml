@@ -5,7 +5,7 @@ import Brisa
 // A rounded text field showing a screen's text field state: typed edits go to the state,
 // which may refuse them; the keyboard follows the state's first responder; the clear button
 // empties it while editing.
-TextField {
+PlainTextField {
     id: field
 
     required property var fieldState
@@ -71,7 +71,7 @@ TextField {
             radius: 10
             color: "#b3b3b3"
         }
-        contentItem: Text {
+        contentItem: PlainText {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: "white"

@@ -13,7 +13,7 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    component Caption: Text {
+    component Caption: PlainText {
         verticalAlignment: Text.AlignVCenter
         color: "black"
         font.family: Theme.fontFamily
@@ -92,7 +92,7 @@ Rectangle {
             width: results.width
             height: 50
 
-            Text {
+            PlainText {
                 objectName: "resultMonths" + row.index
                 x: 10
                 y: 5
@@ -105,7 +105,7 @@ Rectangle {
                 text: row.text
             }
 
-            Text {
+            PlainText {
                 objectName: "resultSummary" + row.index
                 x: 10
                 y: 28

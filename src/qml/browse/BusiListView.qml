@@ -47,7 +47,7 @@ Rectangle {
         }
     }
 
-    Text {
+    PlainText {
         objectName: "emptyHint"
         x: 8
         y: 0

@@ -44,7 +44,7 @@ Item {
         }
     }
 
-    Text {
+    PlainText {
         id: label
         objectName: "label"
         anchors.top: imageFrame.bottom

@@ -61,7 +61,7 @@ Rectangle {
             }
         }
 
-        TextField {
+        PlainTextField {
             id: field
             objectName: "searchField"
             anchors.left: magnifier.right
@@ -109,7 +109,7 @@ Rectangle {
             }
         }
 
-        contentItem: Text {
+        contentItem: PlainText {
             id: cancelLabel
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -55,7 +55,7 @@ AbstractButton {
             sourceSize: Qt.size(28, 28)
         }
 
-        Text {
+        PlainText {
             anchors.left: icon.right
             anchors.leftMargin: 10
             anchors.right: detail.visible ? detail.left : chevron.left
@@ -69,7 +69,7 @@ AbstractButton {
             text: cell.text
         }
 
-        Text {
+        PlainText {
             id: detail
             objectName: cell.objectName + "Detail"
             visible: cell.cellStyle === "value1"

@@ -19,7 +19,7 @@ Rectangle {
     color: textView.backgroundColor
     clip: true
 
-    TextArea {
+    PlainTextArea {
         id: area
         objectName: "suggestContentText"
         anchors.fill: parent
@@ -62,7 +62,7 @@ Rectangle {
         }
     }
 
-    Text {
+    PlainText {
         objectName: "suggestPlaceholder"
         visible: frameItem.textView.shouldDrawPlaceholder
         x: frameItem.textView.placeholderRect.x

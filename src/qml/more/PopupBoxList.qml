@@ -57,7 +57,7 @@ Item {
                 }
             }
 
-            contentItem: Text {
+            contentItem: PlainText {
                 leftPadding: 10
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight

@@ -17,7 +17,7 @@ Rectangle {
     clip: true
     color: "white"
 
-    Text {
+    PlainText {
         objectName: "suggestTypeLabel"
         x: box.popup.labelFrame.x
         y: box.popup.labelFrame.y

@@ -10,7 +10,7 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    component SectionHeader: Text {
+    component SectionHeader: PlainText {
         x: 20
         width: view.width - 40
         height: view.controller.headerHeight

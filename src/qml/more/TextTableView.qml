@@ -52,7 +52,7 @@ Rectangle {
                             GradientStop { position: 1.0; color: "#8a9bab" }
                         }
 
-                        Text {
+                        PlainText {
                             x: 12
                             width: parent.width - 24
                             height: parent.height
@@ -92,7 +92,7 @@ Rectangle {
                         contentItem: Item {
                             clip: true
 
-                            Text {
+                            PlainText {
                                 objectName: view.rowNamePrefix + "Text" + entry.section
                                 x: 6
                                 width: parent.width - 12

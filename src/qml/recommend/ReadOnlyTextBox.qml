@@ -26,6 +26,7 @@ Rectangle {
         rightPadding: box.horizontalInset
         topPadding: box.topInset
         readOnly: true
+        textFormat: TextEdit.PlainText
         activeFocusOnPress: false
         // The wrap TextMeasure measures the box's height with.
         wrapMode: TextEdit.Wrap

@@ -1,0 +1,116 @@
+#pragma once
+
+// The client as start-up builds it, in its real window offscreen, on a data folder of its own
+// that a test may fill before the client starts, and talking to the process's CannedService:
+// the service's answers are whatever the test makes them.
+#include "ShellDriver.h"
+
+#include "app/KeyChainUtil.h"
+#include "app/brisa_nordoAppDelegate.h"
+#include "app/toolkit/ScreenOverlays.h"
+#include "support/CannedService.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class CannedShell
+{
+public:
+    // Waits this long for an answer of the canned service.
+    static constexpr int answerTimeoutMs = 15000;
+
+    ~CannedShell() { stop(); }
+
+    // A fresh data folder; `prepare` runs in it (the live catalogue path is there) before the
+    // client starts. False when the window does not come up.
+    bool start(const std::function<void()> &prepare = {})
+    {
+        stop();
+        m_data = std::make_unique<QTemporaryDir>();
+        if (!m_data->isValid())
+            return false;
+        qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+        if (prepare)
+            prepare();
+        m_delegate = std::make_unique<brisa_nordoAppDelegate>();
+        if (!m_delegate->application(qGuiApp, {}))
+            return false;
+        m_driver = std::make_unique<ShellDriver>(*m_delegate);
+        return m_driver->waitUntilShown();
+    }
+
+    void stop()
+    {
+        m_driver.reset();
+        m_delegate.reset();
+        m_data.reset();
+        KeyChainUtil::deleteValue(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION));
+    }
+
+    ShellDriver &app() { return *m_driver; }
+    brisa_nordoAppDelegate &delegate() { return *m_delegate; }
+    static CannedService &service() { return *CannedService::running(); }
+
+    bool openTab(int index, const QString &title)
+    {
+        return m_driver->tap(QStringLiteral("tabButton%1").arg(index)) && m_driver->waitForScreen(1, title);
+    }
+
+    // More tab → "检查更新", answered by `versionAnswer`: true once the answer's alert is up.
+    bool checkForUpdates(const QString &versionAnswer)
+    {
+        service().answer(versionAnswer);
+        return openTab(2, "更多") && m_driver->tap("moreRow2_1")
+            && m_driver->waitForItem("alertButton0", answerTimeoutMs);
+    }
+
+    // On the offer of a new catalogue: "更新", answered by `catalogue`; true once
+    // "数据更新成功！" has come up and been closed.
+    bool downloadCatalogue(const QJsonArray &catalogue)
+    {
+        service().answer(QString::fromUtf8(QJsonDocument(catalogue).toJson(QJsonDocument::Compact)));
+        return m_driver->tap("alertButton1")
+            && m_driver->waitForText("alertMessage", "数据更新成功！", answerTimeoutMs)
+            && m_driver->tap("alertButton0")
+            && QTest::qWaitFor([this] { return m_delegate->overlays()->shownAlerts().isEmpty(); }, 5000);
+    }
+
+    // The version check's answer: status 2, a newer catalogue, with these details.
+    static QString newCatalogueOffer(const QString &updateContent, const QString &versionCode = "2.0",
+        const QString &releaseDate = "2031-05-06 07:08")
+    {
+        const QJsonObject details { { "updateContent", updateContent }, { "versionCode", versionCode },
+            { "releaseDate", releaseDate } };
+        const QJsonObject answer { { "status", 2 }, { "phoneUpdateCfg", details } };
+        return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    }
+
+    // One catalogue entry as the service sends it.
+    static QJsonObject entry(int id, int parentId, const QString &name, const QString &code = {},
+        const QString &alias = {}, const QString &money = {}, const QString &desc = {})
+    {
+        return QJsonObject { { "id", id }, { "parentId", parentId }, { "busiName", name },
+            { "busiCode", code }, { "busiIcon", "" }, { "busiAlias", alias }, { "busiDesc", desc },
+            { "busiMoney", money }, { "isLeaf", code.isEmpty() ? 0 : 1 } };
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
+    std::unique_ptr<ShellDriver> m_driver;
+};
+
+// main() for a test of the client's window on the canned service: the software renderer before
+// the application, then the service as the client's endpoint.
+#define CANNED_SHELL_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        QuickTestWindow::useSoftwareRendering();                                                             \
+        return CannedService::runTests<TestClass>(argc, argv);                                               \
+    }
