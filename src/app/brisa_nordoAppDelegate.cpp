@@ -11,7 +11,10 @@
 #include "qml/BrisaViews.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcStartUp, "brisa.startup")
 
 brisa_nordoAppDelegate::brisa_nordoAppDelegate(QObject *parent)
     : QObject(parent)
@@ -68,6 +71,16 @@ bool brisa_nordoAppDelegate::showWindow()
     m_window.reset(BrisaViews::createAppWindow(m_engine, m_tabBarController.get(), &m_overlays));
     if (!m_window)
         return false;
+    // One line once the first frame is drawn: the end of start-up, seen from outside the process.
+    connect(
+        m_window.get(), &QQuickWindow::frameSwapped, this,
+        [this] {
+            const NavigationController *shown = m_tabBarController->selectedViewController();
+            qCDebug(lcStartUp, "first frame shown: %s (desktop file %s)",
+                qUtf8Printable(shown ? shown->topViewController()->title() : QString()),
+                qUtf8Printable(QGuiApplication::desktopFileName()));
+        },
+        Qt::SingleShotConnection);
     m_window->show();
     m_window->requestActivate();
     return true;

@@ -47,7 +47,7 @@ ServiceProcess::ServiceProcess()
 ServiceProcess::ServiceProcess(const Options &options)
     : m_options(options)
 {
-    m_process.setProgram(binary());
+    m_process.setProgram(program());
     // Should the test die first, the service goes with it.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // A file, not a pipe: nobody drains the log while a test runs.
@@ -147,7 +147,7 @@ QByteArray ServiceProcess::runSubcommand(const QStringList &arguments, const QBy
 AdminResult ServiceProcess::admin(const QStringList &arguments, const QByteArray &standardInput) const
 {
     QProcess process;
-    process.start(binary(), arguments + QStringList { QStringLiteral("--data"), dataDir() });
+    process.start(program(), arguments + QStringList { QStringLiteral("--data"), dataDir() });
     process.write(standardInput);
     process.closeWriteChannel();
     AdminResult result;
@@ -182,6 +182,11 @@ QString ServiceProcess::demoPassword()
 QString ServiceProcess::binary()
 {
     return QStringLiteral(BRISA_SERVICE_BINARY);
+}
+
+QString ServiceProcess::program() const
+{
+    return m_options.program.isEmpty() ? binary() : m_options.program;
 }
 
 ServiceProcess *ServiceProcess::running()

@@ -31,6 +31,7 @@ public:
         bool demo = true; // seed the demo agent and catalogue
         QStringList extraArguments; // after all the others
         QString dataDir; // empty: a fresh folder of its own
+        QString program; // the service binary to run; empty: the one of this build
         // Before stopping, drop the client's idle keep-alive connections, which the service
         // would otherwise wait for. Needs the application object.
         bool dropIdleConnectionsOnStop = true;
@@ -77,6 +78,8 @@ public:
     static QString demoPhone();
     static QString demoPassword();
     static QString binary();
+    // The binary this instance runs.
+    QString program() const;
 
     // The instance that BRISA_SERVICE_TEST_MAIN started for this process.
     static ServiceProcess *running();
