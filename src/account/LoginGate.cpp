@@ -1,9 +1,9 @@
-#include "recommend/LoginGate.h"
+#include "LoginGate.h"
 
-#include "account/LoginController.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/NavigationController.h"
+#include "ActionSheet.h"
+#include "KeyChainUtil.h"
+#include "LoginController.h"
+#include "NavigationController.h"
 
 namespace LoginGate {
 

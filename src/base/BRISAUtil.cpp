@@ -1,7 +1,14 @@
-#include "app/BRISAUtil.h"
+#include "BRISAUtil.h"
 
-#include "app/ClientSettings.h"
-#include "app/KeyChainUtil.h"
+#include "AlertView.h"
+#include "ClientSettings.h"
+#include "KeyChainUtil.h"
+#include "NetworkStatusMonitor.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNetworkStatus, "brisa.network")
 
 namespace {
 
@@ -68,4 +75,49 @@ void BRISAUtil::setClockForTesting(std::function<QDateTime()> clockFunction)
 void BRISAUtil::resetClockForTesting()
 {
     testableClock() = [] { return QDateTime::currentDateTime(); };
+}
+
+AlertView *BRISAUtil::showAlertDialog(const QString &title, const QString &message)
+{
+    auto *alert
+        = new AlertView(title.isNull() ? QStringLiteral("提示") : title, message, QStringLiteral("确定"), {});
+    alert->show();
+    return alert;
+}
+
+AlertView *BRISAUtil::showHUD(const QString &message)
+{
+    auto *alert = new AlertView(message, {}, {}, {});
+    alert->setShowsActivityIndicator(true);
+    alert->show();
+    return alert;
+}
+
+void BRISAUtil::checkNetWork()
+{
+    if (NetworkStatusMonitor::processMonitor())
+        return;
+    // Lives as long as the application; it is never stopped.
+    auto *monitor
+        = new NetworkStatusMonitor(NetworkStatusMonitor::createRouteSource(), QCoreApplication::instance());
+    NetworkStatusMonitor::setProcessMonitor(monitor);
+    if (!monitor->start(&BRISAUtil::updateAvailability))
+        qCDebug(lcNetworkStatus, "no network information on this device: route changes go unannounced");
+}
+
+void BRISAUtil::updateAvailability(NetworkStatusMonitor *monitor)
+{
+    if (!monitor)
+        return;
+    switch (monitor->currentRoute()) {
+    case NetworkStatusMonitor::Route::Cellular:
+        showAlertDialog({}, QStringLiteral("数据2G/3G网络完成链接"))->setTag(99);
+        break;
+    case NetworkStatusMonitor::Route::OtherReachable:
+        showAlertDialog({}, QStringLiteral("WIFI网络完成链接"))->setTag(88);
+        break;
+    case NetworkStatusMonitor::Route::NotReachable:
+        showAlertDialog({}, QStringLiteral("网络无法链接"));
+        break;
+    }
 }

@@ -1,4 +1,4 @@
-#include "app/KeyChainUtil.h"
+#include "KeyChainUtil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

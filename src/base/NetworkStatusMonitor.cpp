@@ -1,13 +1,6 @@
-#include "app/NetworkStatusMonitor.h"
+#include "NetworkStatusMonitor.h"
 
-#include "app/BRISAUtil.h"
-#include "app/NetworkStatusMonitorSystemSource.h"
-#include "app/toolkit/AlertView.h"
-
-#include <QCoreApplication>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcNetworkStatus, "brisa.network")
+#include "NetworkStatusMonitorSystemSource.h"
 
 namespace {
 
@@ -83,35 +76,4 @@ void NetworkStatusMonitor::setRouteSourceFactoryForTesting(
     std::function<std::unique_ptr<NetworkRouteSource>()> factory)
 {
     routeSourceFactory() = std::move(factory);
-}
-
-// The network-status operations of the shared helpers live here, next to the monitor.
-
-void BRISAUtil::checkNetWork()
-{
-    if (NetworkStatusMonitor::processMonitor())
-        return;
-    // Lives as long as the application; it is never stopped.
-    auto *monitor
-        = new NetworkStatusMonitor(NetworkStatusMonitor::createRouteSource(), QCoreApplication::instance());
-    NetworkStatusMonitor::setProcessMonitor(monitor);
-    if (!monitor->start(&BRISAUtil::updateAvailability))
-        qCDebug(lcNetworkStatus, "no network information on this device: route changes go unannounced");
-}
-
-void BRISAUtil::updateAvailability(NetworkStatusMonitor *monitor)
-{
-    if (!monitor)
-        return;
-    switch (monitor->currentRoute()) {
-    case NetworkStatusMonitor::Route::Cellular:
-        showAlertDialog({}, QStringLiteral("数据2G/3G网络完成链接"))->setTag(99);
-        break;
-    case NetworkStatusMonitor::Route::OtherReachable:
-        showAlertDialog({}, QStringLiteral("WIFI网络完成链接"))->setTag(88);
-        break;
-    case NetworkStatusMonitor::Route::NotReachable:
-        showAlertDialog({}, QStringLiteral("网络无法链接"));
-        break;
-    }
 }

@@ -1,4 +1,4 @@
-#include "app/NetworkStatusMonitorSystemSource.h"
+#include "NetworkStatusMonitorSystemSource.h"
 
 NetworkStatusMonitorSystemSource::NetworkStatusMonitorSystemSource(QObject *parent)
     : NetworkRouteSource(parent)

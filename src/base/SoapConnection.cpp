@@ -1,6 +1,6 @@
-#include "service/SoapConnection.h"
+#include "SoapConnection.h"
 
-#include "app/ClientSettings.h"
+#include "ClientSettings.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
-#include "qml/BrisaViews.h"
+#include "BrisaViews.h"
 
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/TabBarController.h"
-#include "qml/TextEditEnterKey.h"
+#include "ScreenOverlays.h"
+#include "TabBarController.h"
+#include "TextEditEnterKey.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "browse/BusiListRecommendation.h"
+#include "BusiListRecommendation.h"
 
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "recommend/QinyouNetViewController.h"
+#include "AlertView.h"
+#include "BusiRecommendViewController.h"
+#include "NavigationController.h"
+#include "QinyouNetViewController.h"
 
 namespace BusiListRecommendation {
 

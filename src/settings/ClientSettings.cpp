@@ -1,6 +1,6 @@
-#include "app/ClientSettings.h"
+#include "ClientSettings.h"
 
-#include "app/ClientSettingsValues.h"
+#include "ClientSettingsValues.h"
 
 #include <QLoggingCategory>
 #include <QUrl>

@@ -1,14 +1,14 @@
-#include "app/brisa_nordoAppDelegate.h"
+#include "brisa_nordoAppDelegate.h"
 
-#include "account/UserController.h"
-#include "app/BRISAUtil.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/TabBarController.h"
-#include "app/toolkit/TabBarItem.h"
-#include "browse/BusiController.h"
-#include "catalogue/SqliteUtil.h"
-#include "more/MoreController.h"
-#include "qml/BrisaViews.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "BusiController.h"
+#include "MoreController.h"
+#include "NavigationController.h"
+#include "SqliteUtil.h"
+#include "TabBarController.h"
+#include "TabBarItem.h"
+#include "UserController.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/TabBarController.h"
+#include "NavigationController.h"
+#include "ScreenOverlays.h"
+#include "TabBarController.h"
 
 #include <QObject>
 #include <QPointer>

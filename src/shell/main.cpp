@@ -1,7 +1,7 @@
 // The brisa client: the application and its delegate, then the main loop.
-#include "app/ReleaseLogRules.h"
-#include "app/brisa_nordoAppDelegate.h"
-#include "qml/BrisaViews.h"
+#include "BrisaViews.h"
+#include "ReleaseLogRules.h"
+#include "brisa_nordoAppDelegate.h"
 
 #include <QGuiApplication>
 

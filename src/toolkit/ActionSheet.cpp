@@ -1,4 +1,4 @@
-#include "app/toolkit/ActionSheet.h"
+#include "ActionSheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/ModalPanel.h"
+#include "ModalPanel.h"
 
 // A sheet of buttons rising from the bottom of the window. Button indexes: the destructive
 // button first, then the other buttons in order, then the cancel button.

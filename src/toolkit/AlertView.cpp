@@ -1,4 +1,4 @@
-#include "app/toolkit/AlertView.h"
+#include "AlertView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/ModalPanel.h"
+#include "ModalPanel.h"
 
 // A modal message box. Button indexes: the cancel button is 0 and the other buttons follow;
 // without a cancel button the first other button is 0. Several alerts can be on screen at

@@ -1,4 +1,4 @@
-#include "app/toolkit/AnimationClock.h"
+#include "AnimationClock.h"
 
 SystemAnimationClock::SystemAnimationClock(QObject *parent)
     : AnimationClock(parent)

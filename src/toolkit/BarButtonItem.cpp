@@ -1,6 +1,6 @@
-#include "app/toolkit/BarButtonItem.h"
+#include "BarButtonItem.h"
 
-#include "app/toolkit/ImageResources.h"
+#include "ImageResources.h"
 
 BarButtonItem::BarButtonItem(const QString &title, Style style, QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "app/toolkit/ImageResources.h"
+#include "ImageResources.h"
 
 QUrl ImageResources::imageUrl(const QString &name)
 {

@@ -1,7 +1,7 @@
-#include "app/toolkit/MessageComposer.h"
+#include "MessageComposer.h"
 
-#include "app/toolkit/SmsCapability.h"
-#include "app/toolkit/UrlOpener.h"
+#include "SmsCapability.h"
+#include "UrlOpener.h"
 
 MessageComposer::MessageComposer(QObject *parent)
     : ActionSheet(QString(), QStringLiteral("取消"), QString(), { QStringLiteral("发送") }, parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/ActionSheet.h"
+#include "ActionSheet.h"
 
 #include <QColor>
 #include <QString>

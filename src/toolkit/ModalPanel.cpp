@@ -1,6 +1,6 @@
-#include "app/toolkit/ModalPanel.h"
+#include "ModalPanel.h"
 
-#include "app/toolkit/ScreenOverlays.h"
+#include "ScreenOverlays.h"
 
 ModalPanel::ModalPanel(
     const QString &title, const QStringList &buttonTitles, int cancelButtonIndex, QObject *parent)

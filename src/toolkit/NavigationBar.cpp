@@ -1,4 +1,4 @@
-#include "app/toolkit/NavigationBar.h"
+#include "NavigationBar.h"
 
 NavigationBar::NavigationBar(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
-#include "app/toolkit/NavigationController.h"
+#include "NavigationController.h"
 
-#include "app/toolkit/ToolkitLog.h"
+#include "ToolkitLog.h"
 
 #include <utility>
 

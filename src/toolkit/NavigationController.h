@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/toolkit/NavigationBar.h"
-#include "app/toolkit/TabBarItem.h"
-#include "app/toolkit/ViewController.h"
+#include "NavigationBar.h"
+#include "TabBarItem.h"
+#include "ViewController.h"
 
 #include <QList>
 #include <QObject>

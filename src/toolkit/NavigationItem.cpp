@@ -1,4 +1,4 @@
-#include "app/toolkit/NavigationItem.h"
+#include "NavigationItem.h"
 
 NavigationItem::NavigationItem(QObject *parent)
     : QObject(parent)

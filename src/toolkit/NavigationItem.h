@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/BarButtonItem.h"
+#include "BarButtonItem.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/toolkit/ObjectListModel.h"
+#include "ObjectListModel.h"
 
 ObjectListModel::ObjectListModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,9 +1,9 @@
-#include "app/toolkit/ScreenOverlays.h"
+#include "ScreenOverlays.h"
 
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/AnimationClock.h"
-#include "app/toolkit/Toast.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "AnimationClock.h"
+#include "Toast.h"
 
 #include <QCoreApplication>
 

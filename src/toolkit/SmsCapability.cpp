@@ -1,6 +1,6 @@
-#include "app/toolkit/SmsCapability.h"
+#include "SmsCapability.h"
 
-#include "app/toolkit/ToolkitLog.h"
+#include "ToolkitLog.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

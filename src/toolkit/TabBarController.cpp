@@ -1,4 +1,4 @@
-#include "app/toolkit/TabBarController.h"
+#include "TabBarController.h"
 
 TabBarController::TabBarController(QObject *parent)
     : QObject(parent)

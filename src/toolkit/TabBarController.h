@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/NavigationController.h"
+#include "NavigationController.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "app/toolkit/TabBarItem.h"
+#include "TabBarItem.h"
 
-#include "app/toolkit/ImageResources.h"
+#include "ImageResources.h"
 
 TabBarItem::TabBarItem(const QString &title, const QString &image, int tag, QObject *parent)
     : QObject(parent)

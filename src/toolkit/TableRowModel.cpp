@@ -1,6 +1,6 @@
-#include "app/toolkit/TableRowModel.h"
+#include "TableRowModel.h"
 
-#include "app/toolkit/ImageResources.h"
+#include "ImageResources.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/TableRow.h"
+#include "TableRow.h"
 
 #include <QAbstractListModel>
 #include <QList>

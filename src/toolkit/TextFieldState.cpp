@@ -1,4 +1,4 @@
-#include "recommend/TextFieldState.h"
+#include "TextFieldState.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/toolkit/TextMeasure.h"
+#include "TextMeasure.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "app/toolkit/Toast.h"
+#include "Toast.h"
 
-#include "app/toolkit/AnimationClock.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "AnimationClock.h"
+#include "ScreenOverlays.h"
 
 #include <algorithm>
 

@@ -1,3 +1,3 @@
-#include "app/toolkit/ToolkitLog.h"
+#include "ToolkitLog.h"
 
 Q_LOGGING_CATEGORY(lcToolkit, "brisa.toolkit")

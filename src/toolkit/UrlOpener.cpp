@@ -1,6 +1,6 @@
-#include "app/toolkit/UrlOpener.h"
+#include "UrlOpener.h"
 
-#include "app/toolkit/ToolkitLog.h"
+#include "ToolkitLog.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
-#include "app/toolkit/ViewController.h"
+#include "ViewController.h"
 
-#include "app/toolkit/NavigationController.h"
+#include "NavigationController.h"
 
 ViewController::ViewController(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/NavigationItem.h"
+#include "NavigationItem.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,7 @@ class NavigationController;
 class ViewController : public QObject
 {
     Q_OBJECT
-    Q_MOC_INCLUDE("app/toolkit/NavigationController.h")
+    Q_MOC_INCLUDE("NavigationController.h")
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(NavigationItem *navigationItem READ navigationItem CONSTANT)
     Q_PROPERTY(NavigationController *navigationController READ navigationController NOTIFY

@@ -1,15 +1,15 @@
-#include "catalogue/UpdateVersionUtil.h"
+#include "UpdateVersionUtil.h"
 
-#include "app/BRISAUtil.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "catalogue/CatalogueLog.h"
-#include "catalogue/SqliteUtil.h"
-#include "catalogue/UpdateValues.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AlertView.h"
+#include "AnswerDecoder.h"
+#include "BRISAUtil.h"
+#include "CatalogueLog.h"
+#include "KeyChainUtil.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "SqliteUtil.h"
+#include "UpdateValues.h"
 
 #include <QJsonDocument>
 

@@ -1,9 +1,9 @@
-#include "service/AnswerDecoder.h"
+#include "AnswerDecoder.h"
 
-#include "service/DES3Util.h"
-#include "service/ServiceAnswers.h"
-#include "service/Utf8Text.h"
-#include "service/XMLAnalyticUtil.h"
+#include "DES3Util.h"
+#include "ServiceAnswers.h"
+#include "Utf8Text.h"
+#include "XMLAnalyticUtil.h"
 
 namespace AnswerDecoder {
 

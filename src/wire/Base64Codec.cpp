@@ -1,4 +1,4 @@
-#include "service/Base64Codec.h"
+#include "Base64Codec.h"
 
 #include <array>
 #include <cstdint>

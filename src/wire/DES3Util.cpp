@@ -1,8 +1,8 @@
-#include "service/DES3Util.h"
+#include "DES3Util.h"
 
-#include "app/ClientSettings.h"
-#include "service/Base64Codec.h"
-#include "service/Utf8Text.h"
+#include "Base64Codec.h"
+#include "ClientSettings.h"
+#include "Utf8Text.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "service/JsonSanitizer.h"
+#include "JsonSanitizer.h"
 
 #include <algorithm>
 #include <cstdint>

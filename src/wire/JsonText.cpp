@@ -1,4 +1,4 @@
-#include "service/JsonText.h"
+#include "JsonText.h"
 
 namespace JsonText {
 

@@ -1,6 +1,6 @@
-#include "service/LenientJson.h"
+#include "LenientJson.h"
 
-#include "service/JsonSanitizer.h"
+#include "JsonSanitizer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "service/ServiceAnswers.h"
+#include "ServiceAnswers.h"
 
-#include "service/LenientJson.h"
+#include "LenientJson.h"
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
-#include "service/ServiceOperations.h"
+#include "ServiceOperations.h"
 
-#include "app/ClientSettings.h"
-#include "service/JsonText.h"
+#include "ClientSettings.h"
+#include "JsonText.h"
 
 namespace ServiceOperations {
 

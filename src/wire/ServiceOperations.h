@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/ServiceAnswers.h"
-#include "service/WebServiceUtil.h"
+#include "ServiceAnswers.h"
+#include "WebServiceUtil.h"
 
 #include <QString>
 

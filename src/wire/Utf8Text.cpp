@@ -1,4 +1,4 @@
-#include "service/Utf8Text.h"
+#include "Utf8Text.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "service/WebServiceUtil.h"
+#include "WebServiceUtil.h"
 
-#include "service/DES3Util.h"
+#include "DES3Util.h"
 
 #include <QLoggingCategory>
 

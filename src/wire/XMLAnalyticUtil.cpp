@@ -1,6 +1,6 @@
-#include "service/XMLAnalyticUtil.h"
+#include "XMLAnalyticUtil.h"
 
-#include "service/XmlPlainText.h"
+#include "XmlPlainText.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>

@@ -1,4 +1,4 @@
-#include "service/XmlPlainText.h"
+#include "XmlPlainText.h"
 
 #include <array>
 
