@@ -42,5 +42,5 @@ foreach(_v BRISA_PAYLOAD_KEY BRISA_PAYLOAD_IV)
   set(${_v}_LITERAL "${_esc}")
 endforeach()
 set(BRISA_APP_VERSION "${PROJECT_VERSION}")
-configure_file(${PROJECT_SOURCE_DIR}/src/app/ClientSettingsValues.cpp.in
+configure_file(${PROJECT_SOURCE_DIR}/src/settings/ClientSettingsValues.cpp.in
   ${PROJECT_BINARY_DIR}/generated/ClientSettingsValues.cpp @ONLY)

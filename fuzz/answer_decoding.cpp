@@ -1,11 +1,11 @@
 // Every answer the client reads goes through the same decoding and then one operation's
 // success test. An even first byte fuzzes the raw body; an odd one takes the rest as the
 // decrypted answer and wraps it as the service would, so the readers see real JSON.
+#include "AnswerDecoder.h"
+#include "AnswerText.h"
+#include "DES3Util.h"
 #include "FuzzCheck.h"
-#include "account/AnswerText.h"
-#include "service/AnswerDecoder.h"
-#include "service/DES3Util.h"
-#include "service/ServiceAnswers.h"
+#include "ServiceAnswers.h"
 
 #include <QByteArray>
 #include <QJsonArray>

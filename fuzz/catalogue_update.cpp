@@ -2,8 +2,8 @@
 // the shipped schema and one favourite. A replacement that reports success stored every
 // element; one that fails left the table as it was; neither touches the favourites.
 #include "FuzzCheck.h"
-#include "catalogue/SqliteUtil.h"
-#include "service/LenientJson.h"
+#include "LenientJson.h"
+#include "SqliteUtil.h"
 
 #include <QByteArray>
 #include <QDir>

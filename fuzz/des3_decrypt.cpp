@@ -1,7 +1,7 @@
 // The payload decryption takes any text from the wire; encrypting and decrypting gives the
 // text back.
+#include "DES3Util.h"
 #include "FuzzCheck.h"
-#include "service/DES3Util.h"
 
 #include <QByteArray>
 

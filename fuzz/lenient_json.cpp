@@ -1,7 +1,7 @@
 // The lenient reader takes any decrypted text; where Qt's strict reader accepts a document,
 // the lenient one reads the same value.
 #include "FuzzCheck.h"
-#include "service/LenientJson.h"
+#include "LenientJson.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,12 +1,12 @@
 // The development service reads any request body. An even first byte fuzzes the raw body;
 // an odd one builds a real client envelope from the rest, which the service must read back
 // as the same operation and values.
+#include "ClientSettings.h"
 #include "FuzzCheck.h"
 #include "PayloadCodec.h"
 #include "RecommendationParser.h"
 #include "SoapCodec.h"
-#include "app/ClientSettings.h"
-#include "service/WebServiceUtil.h"
+#include "WebServiceUtil.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 // The answer reader takes any body; its fast path for long plain text runs must give the same
 // entries as the tokenizer.
 #include "FuzzCheck.h"
-#include "service/XMLAnalyticUtil.h"
+#include "XMLAnalyticUtil.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "AgentStore.h"
 #include "CatalogueStore.h"
+#include "ClientSettings.h"
 #include "PublicationStore.h"
 #include "RecommendationStore.h"
-#include "app/ClientSettings.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "HttpService.h"
 
+#include "ClientSettings.h"
 #include "SoapCodec.h"
 #include "Wsdl.h"
-#include "app/ClientSettings.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #include "PayloadCodec.h"
 
-#include "service/DES3Util.h"
+#include "DES3Util.h"
 
 std::optional<QString> PayloadCodec::decryptParameter(const QString &base64) const
 {

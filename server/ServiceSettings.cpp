@@ -1,6 +1,6 @@
 #include "ServiceSettings.h"
 
-#include "app/ClientSettings.h"
+#include "ClientSettings.h"
 
 ServiceSettings ServiceSettings::fromClientSettings()
 {

@@ -2,9 +2,9 @@
 #include "CommandLine.h"
 #include "DemoSeeder.h"
 #include "HttpService.h"
+#include "ReleaseLogRules.h"
 #include "ServiceDatabase.h"
 #include "ServiceSettings.h"
-#include "app/ReleaseLogRules.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The catalogue store against the same statements written straight on the SQLite C API.
-#include "catalogue/SqliteUtil.h"
+#include "SqliteUtil.h"
 
 #include <QFile>
 #include <QJsonObject>

@@ -1,11 +1,11 @@
 // A catalogue download of 20,000 entries as the version checker installs it: from the answer's
 // bytes (XML, Base64, 3DES, lenient JSON) into the store, with its alert and the saved data
 // version, against the store's replacement alone on the already decoded list.
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "catalogue/SqliteUtil.h"
-#include "catalogue/UpdateVersionUtil.h"
-#include "service/DES3Util.h"
+#include "AlertView.h"
+#include "DES3Util.h"
+#include "ScreenOverlays.h"
+#include "SqliteUtil.h"
+#include "UpdateVersionUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,12 +2,12 @@
 // path costs beside a bare POST of the same bytes, and what answer compression costs.
 #include "support/ServiceProcess.h"
 
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
-#include "service/WebServiceUtil.h"
+#include "AnswerDecoder.h"
+#include "ClientSettings.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "WebServiceUtil.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

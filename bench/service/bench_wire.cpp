@@ -1,8 +1,8 @@
 // Decoding costs of the wire: each case pairs the client's path with the bare work it cannot avoid.
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/DES3Util.h"
-#include "service/XMLAnalyticUtil.h"
+#include "AnswerDecoder.h"
+#include "ClientSettings.h"
+#include "DES3Util.h"
+#include "XMLAnalyticUtil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 // fills them through the store's own update operations, so the shipped file is exactly what
 // a download of the same catalogue would leave. Any failure stops the build.
 
-#include "catalogue/SqliteUtil.h"
+#include "SqliteUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "account/AccountDetailsController.h"
+#include "AccountDetailsController.h"
 
-#include "app/BRISAUtil.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AlertView.h"
+#include "BRISAUtil.h"
+#include "KeyChainUtil.h"
+#include "NavigationController.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
 
 AccountDetailsController::AccountDetailsController(QObject *parent)
     : ViewController(parent)

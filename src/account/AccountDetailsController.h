@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/TableRowModel.h"
-#include "app/toolkit/ViewController.h"
+#include "AlertView.h"
+#include "NavigationController.h"
+#include "TableRowModel.h"
+#include "ViewController.h"
 
 #include <QPointer>
 #include <QStringList>

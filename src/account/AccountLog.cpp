@@ -1,3 +1,3 @@
-#include "account/AccountLog.h"
+#include "AccountLog.h"
 
 Q_LOGGING_CATEGORY(lcAccountScreens, "brisa.account")

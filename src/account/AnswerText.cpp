@@ -1,4 +1,4 @@
-#include "account/AnswerText.h"
+#include "AnswerText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ViewController.h"
-#include "recommend/TextFieldState.h"
+#include "AlertView.h"
+#include "TextFieldState.h"
+#include "ViewController.h"
 
 #include <QPointer>
 #include <QSizeF>

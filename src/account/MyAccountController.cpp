@@ -1,14 +1,14 @@
-#include "account/MyAccountController.h"
+#include "MyAccountController.h"
 
-#include "app/BRISAUtil.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/BarButtonItem.h"
-#include "app/toolkit/NavigationController.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AlertView.h"
+#include "AnswerDecoder.h"
+#include "BRISAUtil.h"
+#include "BarButtonItem.h"
+#include "KeyChainUtil.h"
+#include "NavigationController.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
 
 namespace {
 

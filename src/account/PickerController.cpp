@@ -1,4 +1,4 @@
-#include "account/PickerController.h"
+#include "PickerController.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "account/RecommendRecords.h"
+#include "RecommendRecords.h"
 
-#include "account/AnswerText.h"
-#include "service/ServiceAnswers.h"
+#include "AnswerText.h"
+#include "ServiceAnswers.h"
 
 namespace RecommendRecords {
 

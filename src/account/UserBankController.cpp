@@ -1,13 +1,13 @@
-#include "account/UserBankController.h"
+#include "UserBankController.h"
 
-#include "account/AnswerText.h"
-#include "app/BRISAUtil.h"
-#include "app/ClientSettings.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceOperations.h"
+#include "AlertView.h"
+#include "AnswerDecoder.h"
+#include "AnswerText.h"
+#include "BRISAUtil.h"
+#include "ClientSettings.h"
+#include "KeyChainUtil.h"
+#include "NavigationController.h"
+#include "ServiceOperations.h"
 
 UserBankController::UserBankController(QObject *parent)
     : AccountDetailsController(parent)

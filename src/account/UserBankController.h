@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/AccountDetailsController.h"
+#include "AccountDetailsController.h"
 
 // The bank account registered for the agent's commission: four values of the answer.
 class UserBankController : public AccountDetailsController

@@ -1,13 +1,13 @@
-#include "account/UserController.h"
+#include "UserController.h"
 
-#include "account/LoginController.h"
-#include "account/UserBankController.h"
-#include "account/UserInfoController.h"
-#include "account/UserQueryController.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "KeyChainUtil.h"
+#include "LoginController.h"
+#include "NavigationController.h"
+#include "UserBankController.h"
+#include "UserInfoController.h"
+#include "UserQueryController.h"
 
 #include <QPointer>
 

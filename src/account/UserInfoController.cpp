@@ -1,12 +1,12 @@
-#include "account/UserInfoController.h"
+#include "UserInfoController.h"
 
-#include "account/AccountLog.h"
-#include "account/AnswerText.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceOperations.h"
+#include "AccountLog.h"
+#include "AlertView.h"
+#include "AnswerDecoder.h"
+#include "AnswerText.h"
+#include "KeyChainUtil.h"
+#include "NavigationController.h"
+#include "ServiceOperations.h"
 
 UserInfoController::UserInfoController(QObject *parent)
     : AccountDetailsController(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/AccountDetailsController.h"
+#include "AccountDetailsController.h"
 
 // The agent's personal details: the stored phone number and seven values of the answer.
 class UserInfoController : public AccountDetailsController

@@ -1,13 +1,13 @@
-#include "browse/BusiController.h"
+#include "BusiController.h"
 
-#include "app/BRISAUtil.h"
-#include "app/toolkit/BarButtonItem.h"
-#include "app/toolkit/ImageResources.h"
-#include "app/toolkit/NavigationController.h"
-#include "browse/BusiListController.h"
-#include "browse/MosaicView.h"
-#include "browse/SearchController.h"
-#include "catalogue/SqliteUtil.h"
+#include "BRISAUtil.h"
+#include "BarButtonItem.h"
+#include "BusiListController.h"
+#include "ImageResources.h"
+#include "MosaicView.h"
+#include "NavigationController.h"
+#include "SearchController.h"
+#include "SqliteUtil.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/MosaicViewController.h"
+#include "MosaicViewController.h"
 
 // The home screen of the catalogue tab: the catalogue's top-level entries as a grid of tiles,
 // each opening the business list of its entry, and a search button. The tiles are read from

@@ -1,13 +1,13 @@
-#include "browse/BusiListController.h"
+#include "BusiListController.h"
 
-#include "app/BRISAUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/BarButtonItem.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/Toast.h"
-#include "browse/BusiListRecommendation.h"
-#include "catalogue/SqliteUtil.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "BRISAUtil.h"
+#include "BarButtonItem.h"
+#include "BusiListRecommendation.h"
+#include "NavigationController.h"
+#include "SqliteUtil.h"
+#include "Toast.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/toolkit/TableRowModel.h"
-#include "app/toolkit/ViewController.h"
-#include "catalogue/BusiInfo.h"
+#include "BusiInfo.h"
+#include "TableRowModel.h"
+#include "ViewController.h"
 
 #include <QList>
 #include <QPointer>

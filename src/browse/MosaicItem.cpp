@@ -1,4 +1,4 @@
-#include "browse/MosaicItem.h"
+#include "MosaicItem.h"
 
 ViewController *MosaicScreenClass::createWithBusiInfo(const BusiInfo &busiInfo) const
 {

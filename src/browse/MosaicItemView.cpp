@@ -1,4 +1,4 @@
-#include "browse/MosaicItemView.h"
+#include "MosaicItemView.h"
 
 MosaicItemView::MosaicItemView(QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "browse/MosaicLayout.h"
+#include "MosaicLayout.h"
 
 #include <algorithm>
 #include <cmath>

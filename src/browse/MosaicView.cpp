@@ -1,8 +1,8 @@
-#include "browse/MosaicView.h"
+#include "MosaicView.h"
 
-#include "browse/MosaicItemView.h"
-#include "browse/MosaicLayout.h"
-#include "browse/MosaicViewDelegate.h"
+#include "MosaicItemView.h"
+#include "MosaicLayout.h"
+#include "MosaicViewDelegate.h"
 
 MosaicView::MosaicView(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/ObjectListModel.h"
+#include "ObjectListModel.h"
 
 #include <QColor>
 #include <QList>

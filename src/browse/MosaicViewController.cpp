@@ -1,7 +1,7 @@
-#include "browse/MosaicViewController.h"
+#include "MosaicViewController.h"
 
-#include "app/toolkit/NavigationController.h"
-#include "browse/MosaicView.h"
+#include "MosaicView.h"
+#include "NavigationController.h"
 
 MosaicViewController::MosaicViewController(QObject *parent)
     : ViewController(parent)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/toolkit/ViewController.h"
-#include "browse/MosaicItem.h"
-#include "browse/MosaicView.h"
-#include "browse/MosaicViewDelegate.h"
+#include "MosaicItem.h"
+#include "MosaicView.h"
+#include "MosaicViewDelegate.h"
+#include "ViewController.h"
 
 #include <QList>
 #include <QPointer>

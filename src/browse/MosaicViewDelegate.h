@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/MosaicItem.h"
+#include "MosaicItem.h"
 
 #include <cstdint>
 

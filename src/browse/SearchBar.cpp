@@ -1,4 +1,4 @@
-#include "browse/SearchBar.h"
+#include "SearchBar.h"
 
 SearchBar::SearchBar(QObject *parent)
     : QObject(parent)

@@ -1,10 +1,10 @@
-#include "browse/SearchController.h"
+#include "SearchController.h"
 
-#include "app/toolkit/NavigationController.h"
-#include "browse/BusiListRecommendation.h"
-#include "browse/SearchBar.h"
-#include "browse/SearchDimmingView.h"
-#include "catalogue/SqliteUtil.h"
+#include "BusiListRecommendation.h"
+#include "NavigationController.h"
+#include "SearchBar.h"
+#include "SearchDimmingView.h"
+#include "SqliteUtil.h"
 
 #include <QLoggingCategory>
 #include <QPropertyAnimation>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/toolkit/TableRowModel.h"
-#include "app/toolkit/ViewController.h"
-#include "browse/SearchBar.h"
-#include "browse/SearchDimmingView.h"
-#include "catalogue/BusiInfo.h"
+#include "BusiInfo.h"
+#include "SearchBar.h"
+#include "SearchDimmingView.h"
+#include "TableRowModel.h"
+#include "ViewController.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "browse/SearchDimmingView.h"
+#include "SearchDimmingView.h"
 
 SearchDimmingView::SearchDimmingView(const QRectF &frame, const QColor &backgroundColor, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
-#include "catalogue/CatalogueInstaller.h"
+#include "CatalogueInstaller.h"
 
-#include "catalogue/CatalogueLog.h"
+#include "CatalogueLog.h"
 
 #include <QDir>
 #include <QFile>

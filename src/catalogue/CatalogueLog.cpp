@@ -1,3 +1,3 @@
-#include "catalogue/CatalogueLog.h"
+#include "CatalogueLog.h"
 
 Q_LOGGING_CATEGORY(lcCatalogue, "brisa.catalogue")

@@ -1,8 +1,8 @@
-#include "catalogue/CatalogueRowWriters.h"
+#include "CatalogueRowWriters.h"
 
-#include "catalogue/CatalogueLog.h"
-#include "catalogue/SqliteHandles.h"
-#include "catalogue/UpdateValues.h"
+#include "CatalogueLog.h"
+#include "SqliteHandles.h"
+#include "UpdateValues.h"
 
 #include <QLatin1StringView>
 

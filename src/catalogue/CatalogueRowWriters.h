@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/TableReplacement.h"
+#include "TableReplacement.h"
 
 // Elements of the downloaded catalogue ("id", texts, "isLeaf", "parentId") into busi_info.
 class BusiInfoRowWriter : public RowWriter

@@ -1,4 +1,4 @@
-#include "catalogue/SqliteHandles.h"
+#include "SqliteHandles.h"
 
 #include <QFile>
 

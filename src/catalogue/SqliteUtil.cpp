@@ -1,9 +1,9 @@
-#include "catalogue/SqliteUtil.h"
+#include "SqliteUtil.h"
 
-#include "catalogue/CatalogueInstaller.h"
-#include "catalogue/CatalogueLog.h"
-#include "catalogue/CatalogueRowWriters.h"
-#include "catalogue/SqliteHandles.h"
+#include "CatalogueInstaller.h"
+#include "CatalogueLog.h"
+#include "CatalogueRowWriters.h"
+#include "SqliteHandles.h"
 
 #include <QStandardPaths>
 

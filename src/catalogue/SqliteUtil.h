@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/BusiInfo.h"
+#include "BusiInfo.h"
 
 #include <QJsonArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "catalogue/TableReplacement.h"
+#include "TableReplacement.h"
 
-#include "catalogue/CatalogueLog.h"
-#include "catalogue/SqliteHandles.h"
+#include "CatalogueLog.h"
+#include "SqliteHandles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "catalogue/UpdateValues.h"
+#include "UpdateValues.h"
 
 #include <QLocale>
 #include <QVariant>

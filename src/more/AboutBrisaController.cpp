@@ -1,10 +1,10 @@
-#include "more/AboutBrisaController.h"
+#include "AboutBrisaController.h"
 
-#include "app/BRISAUtil.h"
-#include "app/ClientSettings.h"
-#include "app/toolkit/MessageComposer.h"
-#include "app/toolkit/UrlOpener.h"
-#include "more/LongTextRowHeight.h"
+#include "BRISAUtil.h"
+#include "ClientSettings.h"
+#include "LongTextRowHeight.h"
+#include "MessageComposer.h"
+#include "UrlOpener.h"
 
 namespace {
 

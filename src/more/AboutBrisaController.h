@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/toolkit/TableRowModel.h"
-#include "app/toolkit/ViewController.h"
+#include "TableRowModel.h"
+#include "ViewController.h"
 
 #include <QStringList>
 

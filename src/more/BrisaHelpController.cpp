@@ -1,6 +1,6 @@
-#include "more/BrisaHelpController.h"
+#include "BrisaHelpController.h"
 
-#include "more/LongTextRowHeight.h"
+#include "LongTextRowHeight.h"
 
 BrisaHelpController::BrisaHelpController(QObject *parent)
     : ViewController(parent)

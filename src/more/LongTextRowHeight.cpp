@@ -1,6 +1,6 @@
-#include "more/LongTextRowHeight.h"
+#include "LongTextRowHeight.h"
 
-#include "app/toolkit/TextMeasure.h"
+#include "TextMeasure.h"
 
 namespace LongTextRowHeight {
 

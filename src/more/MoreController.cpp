@@ -1,15 +1,15 @@
-#include "more/MoreController.h"
+#include "MoreController.h"
 
-#include "account/LoginController.h"
-#include "account/MyAccountController.h"
-#include "app/BRISAUtil.h"
-#include "app/ClientSettings.h"
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/NavigationController.h"
-#include "catalogue/UpdateVersionUtil.h"
-#include "more/AboutBrisaController.h"
-#include "more/BrisaHelpController.h"
-#include "more/SuggestViewController.h"
+#include "AboutBrisaController.h"
+#include "BRISAUtil.h"
+#include "BrisaHelpController.h"
+#include "ClientSettings.h"
+#include "KeyChainUtil.h"
+#include "LoginController.h"
+#include "MyAccountController.h"
+#include "NavigationController.h"
+#include "SuggestViewController.h"
+#include "UpdateVersionUtil.h"
 
 #include <QColor>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/toolkit/MessageComposer.h"
-#include "app/toolkit/TableRowModel.h"
-#include "app/toolkit/ViewController.h"
+#include "MessageComposer.h"
+#include "TableRowModel.h"
+#include "ViewController.h"
 
 #include <QMap>
 #include <QPointer>

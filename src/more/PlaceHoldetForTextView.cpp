@@ -1,4 +1,4 @@
-#include "more/PlaceHoldetForTextView.h"
+#include "PlaceHoldetForTextView.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "more/PopupViewController.h"
+#include "PopupViewController.h"
 
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ImageResources.h"
+#include "AlertView.h"
+#include "ImageResources.h"
 
 PopupViewController::PopupViewController(const QRectF &frame, const QString &title, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/ViewController.h"
+#include "ViewController.h"
 
 #include <QPointer>
 #include <QStringList>

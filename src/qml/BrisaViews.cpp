@@ -1,9 +1,9 @@
-#include "qml/BrisaViews.h"
+#include "BrisaViews.h"
 
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/TabBarController.h"
-#include "qml/LocalOnlyNetworkAccess.h"
-#include "qml/TextEditEnterKey.h"
+#include "LocalOnlyNetworkAccess.h"
+#include "ScreenOverlays.h"
+#include "TabBarController.h"
+#include "TextEditEnterKey.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "qml/LocalOnlyNetworkAccess.h"
+#include "LocalOnlyNetworkAccess.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "qml/TextEditEnterKey.h"
+#include "TextEditEnterKey.h"
 
 #include <QCoreApplication>
 #include <QInputMethodQueryEvent>

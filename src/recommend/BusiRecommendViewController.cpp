@@ -1,10 +1,10 @@
-#include "recommend/BusiRecommendViewController.h"
+#include "BusiRecommendViewController.h"
 
-#include "app/toolkit/Toast.h"
-#include "recommend/RecommendLog.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AnswerDecoder.h"
+#include "RecommendLog.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "Toast.h"
 
 BusiRecommendViewController::BusiRecommendViewController(QObject *parent)
     : RecommendViewController(

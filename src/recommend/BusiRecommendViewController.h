@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recommend/RecommendViewController.h"
-#include "recommend/TextFieldState.h"
+#include "RecommendViewController.h"
+#include "TextFieldState.h"
 
 // Recommends one business to a customer: the customer's number, the business's name and
 // description, and "推荐", which checks the login and the number and sends mockUpSMS.

@@ -1,8 +1,8 @@
-#include "recommend/QinyouNetViewController.h"
+#include "QinyouNetViewController.h"
 
-#include "app/BRISAUtil.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceOperations.h"
+#include "AnswerDecoder.h"
+#include "BRISAUtil.h"
+#include "ServiceOperations.h"
 
 QinyouNetViewController::QinyouNetViewController(QObject *parent)
     : RecommendViewController(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recommend/RecommendViewController.h"
-#include "recommend/TextFieldState.h"
+#include "RecommendViewController.h"
+#include "TextFieldState.h"
 
 // Recommends a family-network business: a main and a sub number, the business's name and
 // description, and "推荐", which checks the login and both numbers and sends mockUpSMS with

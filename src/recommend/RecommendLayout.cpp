@@ -1,6 +1,6 @@
-#include "recommend/RecommendLayout.h"
+#include "RecommendLayout.h"
 
-#include "app/toolkit/TextMeasure.h"
+#include "TextMeasure.h"
 
 #include <QList>
 

@@ -1,3 +1,3 @@
-#include "recommend/RecommendLog.h"
+#include "RecommendLog.h"
 
 Q_LOGGING_CATEGORY(lcRecommend, "brisa.recommend")

@@ -1,13 +1,13 @@
-#include "recommend/RecommendViewController.h"
+#include "RecommendViewController.h"
 
-#include "app/BRISAUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/BarButtonItem.h"
-#include "app/toolkit/NavigationController.h"
-#include "recommend/LoginGate.h"
-#include "recommend/RecommendationSender.h"
-#include "service/ServiceAnswers.h"
-#include "service/SoapConnection.h"
+#include "ActionSheet.h"
+#include "BRISAUtil.h"
+#include "BarButtonItem.h"
+#include "LoginGate.h"
+#include "NavigationController.h"
+#include "RecommendationSender.h"
+#include "ServiceAnswers.h"
+#include "SoapConnection.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ViewController.h"
-#include "catalogue/BusiInfo.h"
-#include "recommend/RecommendLayout.h"
-#include "recommend/TextFieldState.h"
+#include "AlertView.h"
+#include "BusiInfo.h"
+#include "RecommendLayout.h"
+#include "TextFieldState.h"
+#include "ViewController.h"
 
 #include <QList>
 #include <QSizeF>

@@ -1,9 +1,9 @@
-#include "recommend/RecommendationSender.h"
+#include "RecommendationSender.h"
 
-#include "app/BRISAUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AlertView.h"
+#include "BRISAUtil.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
 
 RecommendationSender::RecommendationSender(QObject *owner)
     : QObject(owner)

@@ -2,10 +2,10 @@
 // server: the values they show for each shape of answer, their empty-answer and network
 // messages, their orders of work while loading, and the progress alert in every ending.
 #include "AccountLogLines.h"
-#include "account/UserBankController.h"
-#include "account/UserInfoController.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "UserBankController.h"
+#include "UserInfoController.h"
 #include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 

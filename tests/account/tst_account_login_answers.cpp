@@ -1,8 +1,8 @@
 // The login and the binding screens against login answers made to order on a loopback server:
 // what an accepted answer leaves in the credential store when its token is missing or odd.
-#include "account/LoginController.h"
-#include "account/MyAccountController.h"
-#include "service/SoapConnection.h"
+#include "LoginController.h"
+#include "MyAccountController.h"
+#include "SoapConnection.h"
 #include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 

@@ -1,7 +1,7 @@
 // The month chooser's arithmetic: long wheels whose titles repeat the lists, the preselection
 // in the middle of the run, wheel moves, and months that have no row.
-#include "account/PickerController.h"
-#include "account/UserQueryController.h"
+#include "PickerController.h"
+#include "UserQueryController.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,10 +2,10 @@
 // month fields and their presets, the chooser's sheet, the range check, the results table for
 // each shape of answer, and what replaces or removes it.
 #include "AccountLogLines.h"
-#include "account/PickerController.h"
-#include "account/UserQueryController.h"
-#include "app/BRISAUtil.h"
-#include "service/SoapConnection.h"
+#include "BRISAUtil.h"
+#include "PickerController.h"
+#include "SoapConnection.h"
+#include "UserQueryController.h"
 #include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 

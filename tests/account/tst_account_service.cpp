@@ -1,15 +1,15 @@
 // The personal information, bank account and records screens against the real development
 // service with the real credential store: the demo agent's data, an agent the service knows
 // little about, a token it refuses, and a recommendation that shows up in this month's record.
-#include "account/UserBankController.h"
-#include "account/UserInfoController.h"
-#include "account/UserQueryController.h"
-#include "app/BRISAUtil.h"
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AnswerDecoder.h"
+#include "BRISAUtil.h"
+#include "ClientSettings.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "UserBankController.h"
+#include "UserInfoController.h"
+#include "UserQueryController.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 

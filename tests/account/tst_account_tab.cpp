@@ -1,13 +1,13 @@
 // The account tab on a real navigation stack with the real credential store: its rows, the
 // logged-in test made anew on every selection, and the login sheet.
-#include "account/LoginController.h"
-#include "account/UserBankController.h"
-#include "account/UserController.h"
-#include "account/UserInfoController.h"
-#include "account/UserQueryController.h"
+#include "LoginController.h"
+#include "UserBankController.h"
+#include "UserController.h"
+#include "UserInfoController.h"
+#include "UserQueryController.h"
 #include "support/ScreenHarness.h"
 
-#include "app/ClientSettings.h"
+#include "ClientSettings.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -3,13 +3,13 @@
 // sheet, the personal and bank information, the records with the month chooser, a
 // recommendation from the catalogue tab that shows up in this month's record, and the account
 // binding screen. Every screen is grabbed to a PNG for people to look at.
-#include "account/MyAccountController.h"
-#include "account/PickerController.h"
-#include "account/UserQueryController.h"
-#include "app/BRISAUtil.h"
-#include "app/KeyChainUtil.h"
-#include "qml/BrisaViews.h"
-#include "service/SoapConnection.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "KeyChainUtil.h"
+#include "MyAccountController.h"
+#include "PickerController.h"
+#include "SoapConnection.h"
+#include "UserQueryController.h"
 #include "shell/ShellDriver.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"

@@ -1,8 +1,8 @@
 // The login screen on a real navigation stack, against the real development service and the
 // real credential store.
-#include "account/LoginController.h"
-#include "app/ClientSettings.h"
-#include "service/SoapConnection.h"
+#include "ClientSettings.h"
+#include "LoginController.h"
+#include "SoapConnection.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 

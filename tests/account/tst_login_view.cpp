@@ -1,7 +1,7 @@
 // The login screen through its real view, offscreen, in the phone window, against the real
 // development service: typing, the switch, "登录" and the stored credentials.
-#include "account/LoginController.h"
-#include "service/SoapConnection.h"
+#include "LoginController.h"
+#include "SoapConnection.h"
 #include "support/PhoneWindowHarness.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"

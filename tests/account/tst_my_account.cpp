@@ -2,8 +2,8 @@
 // and the real credential store: the stored form, "注销", the binding checks in their order,
 // the typing limit, and the accepted, refused and failed binds.
 #include "AccountLogLines.h"
-#include "account/MyAccountController.h"
-#include "service/SoapConnection.h"
+#include "MyAccountController.h"
+#include "SoapConnection.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 

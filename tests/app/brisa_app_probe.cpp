@@ -1,8 +1,8 @@
 // A small client process for the tests: runs credential store calls and reads settings as a
 // separate process would, one command after the other, printing one line per result.
 //   save KEY VALUE | save-absent KEY | load KEY | delete KEY | endpoint
-#include "app/ClientSettings.h"
-#include "app/KeyChainUtil.h"
+#include "ClientSettings.h"
+#include "KeyChainUtil.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "app/BRISAUtil.h"
-#include "app/KeyChainUtil.h"
+#include "BRISAUtil.h"
+#include "KeyChainUtil.h"
 
 #include <QTest>
 

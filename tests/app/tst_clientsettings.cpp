@@ -1,6 +1,6 @@
 #include "AppProbe.h"
-#include "app/ClientSettings.h"
-#include "app/ClientSettingsValues.h"
+#include "ClientSettings.h"
+#include "ClientSettingsValues.h"
 
 class TestClientSettings : public QObject
 {

@@ -1,5 +1,5 @@
 #include "AppProbe.h"
-#include "app/KeyChainUtil.h"
+#include "KeyChainUtil.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

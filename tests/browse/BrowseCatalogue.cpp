@@ -1,6 +1,6 @@
 #include "browse/BrowseCatalogue.h"
 
-#include "catalogue/SqliteUtil.h"
+#include "SqliteUtil.h"
 
 #include <QDir>
 #include <QFile>

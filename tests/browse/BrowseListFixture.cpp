@@ -1,10 +1,10 @@
 #include "browse/BrowseListFixture.h"
 
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/Toast.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "SqliteUtil.h"
+#include "Toast.h"
 #include "browse/BrowseCatalogue.h"
-#include "catalogue/SqliteUtil.h"
 
 bool BrowseListFixture::setUp()
 {

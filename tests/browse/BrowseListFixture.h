@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "browse/BusiListController.h"
+#include "BusiListController.h"
+#include "NavigationController.h"
+#include "ScreenOverlays.h"
 #include "support/ManualClock.h"
 
 #include <QStringList>

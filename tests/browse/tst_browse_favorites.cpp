@@ -1,11 +1,11 @@
 // The detail sheet of a business row and its actions: the favourites edits with their toasts,
 // the description, the recommendation, and clearing the favourites through the trash button.
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/BarButtonItem.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "BarButtonItem.h"
+#include "BusiRecommendViewController.h"
 #include "browse/BrowseCatalogue.h"
 #include "browse/BrowseListFixture.h"
-#include "recommend/BusiRecommendViewController.h"
 
 #include <QGuiApplication>
 #include <QTest>

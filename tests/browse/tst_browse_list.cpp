@@ -1,11 +1,11 @@
 // The business list, driven through its controller on a real catalogue file: the three modes,
 // the rows and their cells, the title and back item, and where a tapped row leads.
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/BarButtonItem.h"
+#include "AlertView.h"
+#include "BarButtonItem.h"
+#include "BusiRecommendViewController.h"
+#include "QinyouNetViewController.h"
 #include "browse/BrowseCatalogue.h"
 #include "browse/BrowseListFixture.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "recommend/QinyouNetViewController.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,15 +1,15 @@
 // The business search, driven through its controller and its search bar on a real catalogue
 // file: searching only on the search key, the locked and dimmed results while editing,
 // cancel, and the recommendation screen chosen by the business code.
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "AlertView.h"
+#include "BusiRecommendViewController.h"
+#include "NavigationController.h"
+#include "QinyouNetViewController.h"
+#include "ScreenOverlays.h"
+#include "SearchBar.h"
+#include "SearchController.h"
+#include "SearchDimmingView.h"
 #include "browse/BrowseCatalogue.h"
-#include "browse/SearchBar.h"
-#include "browse/SearchController.h"
-#include "browse/SearchDimmingView.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "recommend/QinyouNetViewController.h"
 #include "support/ManualClock.h"
 
 #include <QFile>

@@ -1,14 +1,14 @@
 // The business list and the search in the real QML window, offscreen, driven by clicks and
 // typing through the window; each grabs a picture to look at.
-#include "app/BRISAUtil.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/TabBarController.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "BusiListController.h"
+#include "ScreenOverlays.h"
+#include "SearchBar.h"
+#include "SearchController.h"
+#include "SearchDimmingView.h"
+#include "TabBarController.h"
 #include "browse/BrowseCatalogue.h"
-#include "browse/BusiListController.h"
-#include "browse/SearchBar.h"
-#include "browse/SearchController.h"
-#include "browse/SearchDimmingView.h"
-#include "qml/BrisaViews.h"
 #include "support/ManualClock.h"
 #include "support/QuickTestWindow.h"
 

@@ -1,6 +1,6 @@
 // Installing the shipped catalogue file on first start.
+#include "SqliteUtil.h"
 #include "catalogue/CatalogueFixture.h"
-#include "catalogue/SqliteUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The catalogue file that ships with the client, as installed from the embedded resource.
-#include "catalogue/SqliteUtil.h"
+#include "SqliteUtil.h"
 
 #include <QFile>
 #include <QRegularExpression>

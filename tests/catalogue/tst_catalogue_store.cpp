@@ -1,6 +1,6 @@
 // Reads and favourite edits of the catalogue store against a real SQLite file.
+#include "SqliteUtil.h"
 #include "catalogue/CatalogueFixture.h"
-#include "catalogue/SqliteUtil.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Bulk replacement of the catalogue and the hot list by downloaded lists.
+#include "SqliteUtil.h"
 #include "catalogue/CatalogueFixture.h"
-#include "catalogue/SqliteUtil.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 
 #include "support/RawHttpServer.h"
 
-#include "service/SoapConnection.h"
-#include "service/WebServiceUtil.h"
+#include "SoapConnection.h"
+#include "WebServiceUtil.h"
 
 #include <QByteArray>
 #include <QObject>

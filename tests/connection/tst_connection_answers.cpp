@@ -3,7 +3,7 @@
 #include "connection/TlsTestIdentity.h"
 #include "support/RawHttpServer.h"
 
-#include "service/SoapConnection.h"
+#include "SoapConnection.h"
 
 #include <QSslConfiguration>
 #include <QSslServer>

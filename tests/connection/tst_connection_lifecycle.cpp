@@ -2,10 +2,10 @@
 #include "connection/LogCapture.h"
 #include "support/RawHttpServer.h"
 
-#include "app/ClientSettings.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
-#include "service/WebServiceUtil.h"
+#include "ClientSettings.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "WebServiceUtil.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "endtoend_service/ServiceRoundTrip.h"
 
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/SoapConnection.h"
+#include "AnswerDecoder.h"
+#include "ClientSettings.h"
+#include "ServiceAnswers.h"
+#include "SoapConnection.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/ServiceOperations.h"
-#include "service/WebServiceUtil.h"
+#include "ServiceOperations.h"
+#include "WebServiceUtil.h"
 
 #include <QByteArray>
 #include <QJsonObject>

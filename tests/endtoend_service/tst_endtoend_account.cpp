@@ -2,9 +2,9 @@
 #include "endtoend_service/ServiceRoundTrip.h"
 #include "support/ServiceProcess.h"
 
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "AnswerDecoder.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QDate>
 #include <QJsonArray>

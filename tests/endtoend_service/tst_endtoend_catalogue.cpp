@@ -2,9 +2,9 @@
 #include "endtoend_service/ServiceRoundTrip.h"
 #include "support/ServiceProcess.h"
 
-#include "app/BRISAUtil.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "BRISAUtil.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

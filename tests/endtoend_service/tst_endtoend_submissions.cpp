@@ -2,8 +2,8 @@
 #include "endtoend_service/ServiceRoundTrip.h"
 #include "support/ServiceProcess.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "endtoend_service/ServiceRoundTrip.h"
 #include "support/ServiceProcess.h"
 
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/SoapConnection.h"
+#include "AnswerDecoder.h"
+#include "ClientSettings.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
 
 #include <QDate>
 #include <QNetworkAccessManager>

@@ -4,8 +4,8 @@
 // Usage: brisa_catalogue_replacer DATABASE LIST.json none|kill|fail N
 #include "FaultVfs.h"
 
-#include "catalogue/SqliteUtil.h"
-#include "service/ServiceAnswers.h"
+#include "ServiceAnswers.h"
+#include "SqliteUtil.h"
 
 #include <QElapsedTimer>
 #include <QFile>

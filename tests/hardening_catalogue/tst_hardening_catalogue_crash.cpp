@@ -7,8 +7,8 @@
 // the layer's help.
 #include "CatalogueSnapshot.h"
 
-#include "catalogue/SqliteUtil.h"
-#include "service/ServiceAnswers.h"
+#include "ServiceAnswers.h"
+#include "SqliteUtil.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,12 +1,12 @@
 // Transport and answer faults from a loopback server, through the real screens: each fault
 // ends in the screen's own failure path, nothing crashes and the stored credentials stay.
-#include "account/LoginController.h"
-#include "account/UserInfoController.h"
-#include "app/BRISAUtil.h"
-#include "catalogue/SqliteUtil.h"
-#include "catalogue/UpdateVersionUtil.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "service/SoapConnection.h"
+#include "BRISAUtil.h"
+#include "BusiRecommendViewController.h"
+#include "LoginController.h"
+#include "SoapConnection.h"
+#include "SqliteUtil.h"
+#include "UpdateVersionUtil.h"
+#include "UserInfoController.h"
 #include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 

@@ -2,12 +2,12 @@
 // logout) against the real service, with every log line of both sides kept in files; then
 // every file the client and the service wrote is searched for the password and the token,
 // in clear and in the client's cipher text. None may be there.
-#include "account/LoginController.h"
-#include "account/MyAccountController.h"
-#include "account/UserInfoController.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "service/DES3Util.h"
-#include "service/SoapConnection.h"
+#include "BusiRecommendViewController.h"
+#include "DES3Util.h"
+#include "LoginController.h"
+#include "MyAccountController.h"
+#include "SoapConnection.h"
+#include "UserInfoController.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 

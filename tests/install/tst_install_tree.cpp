@@ -1,10 +1,10 @@
 // The packages as installed: make_packages.sh has made them from this build tree and unpacked
 // both into one scratch root. Their file lists, the validators' verdicts on what they install,
 // one identity across desktop entry, metadata and window, and the programs run from the root.
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "WebServiceUtil.h"
 #include "endtoend_service/ServiceRoundTrip.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/WebServiceUtil.h"
 #include "support/ServiceProcess.h"
 
 #include <QDeadlineTimer>

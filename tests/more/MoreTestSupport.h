@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "AlertView.h"
+#include "KeyChainUtil.h"
+#include "ScreenOverlays.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -6,12 +6,12 @@
 // the snapshot folder.
 #include "MoreTestSupport.h"
 
-#include "app/BRISAUtil.h"
-#include "app/brisa_nordoAppDelegate.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/TabBarController.h"
-#include "qml/BrisaViews.h"
+#include "ActionSheet.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "NavigationController.h"
+#include "TabBarController.h"
+#include "brisa_nordoAppDelegate.h"
 #include "support/QuickTestWindow.h"
 #include "support/ServiceProcess.h"
 

@@ -5,10 +5,10 @@
 // a fixed local time.
 #include "MoreTestSupport.h"
 
-#include "app/BRISAUtil.h"
-#include "catalogue/SqliteUtil.h"
-#include "catalogue/UpdateVersionUtil.h"
-#include "service/SoapConnection.h"
+#include "BRISAUtil.h"
+#include "SoapConnection.h"
+#include "SqliteUtil.h"
+#include "UpdateVersionUtil.h"
 #include "support/CannedService.h"
 
 #include <QGuiApplication>

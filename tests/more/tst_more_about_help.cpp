@@ -2,11 +2,11 @@
 // the SMS, dial and web links with their capability checks.
 #include "MoreTestSupport.h"
 
-#include "app/ClientSettings.h"
-#include "app/toolkit/NavigationController.h"
-#include "more/AboutBrisaController.h"
-#include "more/BrisaHelpController.h"
-#include "more/LongTextRowHeight.h"
+#include "AboutBrisaController.h"
+#include "BrisaHelpController.h"
+#include "ClientSettings.h"
+#include "LongTextRowHeight.h"
+#include "NavigationController.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // background, and the URL that hands a message over.
 #include "MoreTestSupport.h"
 
-#include "app/toolkit/MessageComposer.h"
-#include "app/toolkit/SmsCapability.h"
+#include "MessageComposer.h"
+#include "SmsCapability.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

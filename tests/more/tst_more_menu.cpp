@@ -2,17 +2,17 @@
 // version check, and SMS sharing with and without an SMS application.
 #include "MoreTestSupport.h"
 
-#include "account/LoginController.h"
-#include "account/MyAccountController.h"
-#include "app/BRISAUtil.h"
-#include "app/toolkit/MessageComposer.h"
-#include "app/toolkit/NavigationController.h"
-#include "catalogue/UpdateVersionUtil.h"
-#include "more/AboutBrisaController.h"
-#include "more/BrisaHelpController.h"
-#include "more/MoreController.h"
-#include "more/SuggestViewController.h"
-#include "service/SoapConnection.h"
+#include "AboutBrisaController.h"
+#include "BRISAUtil.h"
+#include "BrisaHelpController.h"
+#include "LoginController.h"
+#include "MessageComposer.h"
+#include "MoreController.h"
+#include "MyAccountController.h"
+#include "NavigationController.h"
+#include "SoapConnection.h"
+#include "SuggestViewController.h"
+#include "UpdateVersionUtil.h"
 #include "support/CannedService.h"
 
 #include <QGuiApplication>

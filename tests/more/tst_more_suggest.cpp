@@ -2,11 +2,11 @@
 // Return key, choosing a type, and sending against a loopback service that answers as told.
 #include "MoreTestSupport.h"
 
-#include "app/toolkit/NavigationController.h"
-#include "more/PlaceHoldetForTextView.h"
-#include "more/PopupViewController.h"
-#include "more/SuggestViewController.h"
-#include "service/SoapConnection.h"
+#include "NavigationController.h"
+#include "PlaceHoldetForTextView.h"
+#include "PopupViewController.h"
+#include "SoapConnection.h"
+#include "SuggestViewController.h"
 #include "support/CannedService.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The version check: its progress alert, what it sends, the outcome by status and the
 // update alert's buttons by tag, against a loopback service that answers as told.
-#include "UpdateTestCase.h"
+#include "more/UpdateTestCase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // The downloads of the catalogue and the hot list: what they replace, when the data version
 // is saved, and what failures leave, against a loopback service that answers as told.
-#include "UpdateTestCase.h"
+#include "more/UpdateTestCase.h"
 
 using namespace UpdateAnswers;
 

@@ -3,8 +3,8 @@
 // afterwards, and not offered again.
 #include "MoreWindowTestCase.h"
 
-#include "browse/BusiListController.h"
-#include "catalogue/SqliteUtil.h"
+#include "BusiListController.h"
+#include "SqliteUtil.h"
 
 #include <QFile>
 #include <QJsonArray>

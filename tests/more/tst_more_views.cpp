@@ -2,9 +2,9 @@
 // sharing through the SMS composer.
 #include "MoreWindowTestCase.h"
 
-#include "app/ClientSettings.h"
-#include "more/MoreController.h"
-#include "more/SuggestViewController.h"
+#include "ClientSettings.h"
+#include "MoreController.h"
+#include "SuggestViewController.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 // The business recommendation screen on a real navigation stack, against the real development
 // service and the real credential store.
-#include "account/LoginController.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "service/SoapConnection.h"
+#include "BusiRecommendViewController.h"
+#include "LoginController.h"
+#include "SoapConnection.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 

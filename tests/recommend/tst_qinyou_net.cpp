@@ -1,8 +1,8 @@
 // The family-network recommendation screen on a real navigation stack, against the real
 // development service and the real credential store.
-#include "account/LoginController.h"
-#include "recommend/QinyouNetViewController.h"
-#include "service/SoapConnection.h"
+#include "LoginController.h"
+#include "QinyouNetViewController.h"
+#include "SoapConnection.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 

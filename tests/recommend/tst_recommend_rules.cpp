@@ -1,11 +1,11 @@
 // The recommendation screens' rules that need neither the service nor the credential store:
 // the typing limit through the fields' change callback, and the layout.
 // ViewController.h needs the full NavigationController for its inline accessor.
-#include "app/toolkit/NavigationController.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "recommend/QinyouNetViewController.h"
-#include "recommend/RecommendLayout.h"
-#include "recommend/TextFieldState.h"
+#include "BusiRecommendViewController.h"
+#include "NavigationController.h"
+#include "QinyouNetViewController.h"
+#include "RecommendLayout.h"
+#include "TextFieldState.h"
 
 #include <QGuiApplication>
 #include <QTest>

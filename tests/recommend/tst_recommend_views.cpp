@@ -1,9 +1,9 @@
 // The two recommendation screens through their real views, offscreen, in the phone window,
 // against the real development service: typing, the typing limit, "推荐" and the answer.
-#include "recommend/BusiRecommendViewController.h"
-#include "recommend/QinyouNetViewController.h"
-#include "recommend/RecommendViewController.h"
-#include "service/SoapConnection.h"
+#include "BusiRecommendViewController.h"
+#include "QinyouNetViewController.h"
+#include "RecommendViewController.h"
+#include "SoapConnection.h"
 #include "support/PhoneWindowHarness.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"

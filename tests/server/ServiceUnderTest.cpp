@@ -1,8 +1,8 @@
 #include "ServiceUnderTest.h"
 
-#include "service/AnswerDecoder.h"
-#include "service/ServiceAnswers.h"
-#include "service/WebServiceUtil.h"
+#include "AnswerDecoder.h"
+#include "ServiceAnswers.h"
+#include "WebServiceUtil.h"
 
 #include <QLoggingCategory>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/ServiceOperations.h"
+#include "ServiceOperations.h"
 #include "support/ServiceProcess.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // Login, the token rules that guard personal data, and how agents are registered.
 #include "ServiceUnderTest.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // with a database is used as it is; the service says at start which it was.
 #include "ServiceUnderTest.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QDir>
 #include <QFile>

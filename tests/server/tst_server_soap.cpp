@@ -1,12 +1,12 @@
 // The SOAP side: what requests the service reads, how it answers and faults, its WSDL.
 #include "ServiceUnderTest.h"
 
-#include "service/AnswerDecoder.h"
-#include "service/DES3Util.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
-#include "service/WebServiceUtil.h"
-#include "service/XMLAnalyticUtil.h"
+#include "AnswerDecoder.h"
+#include "DES3Util.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "WebServiceUtil.h"
+#include "XMLAnalyticUtil.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // What agents send: recommendations (mockUpSMS), their monthly statistics, and feedback.
 #include "ServiceUnderTest.h"
 
-#include "app/ClientSettings.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ClientSettings.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The version check after publishing, and the catalogue and hot list the service hands out.
 #include "ServiceUnderTest.h"
 
-#include "app/ClientSettings.h"
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ClientSettings.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QFile>
 #include <QJsonArray>

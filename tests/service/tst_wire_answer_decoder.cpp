@@ -1,6 +1,6 @@
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/DES3Util.h"
+#include "AnswerDecoder.h"
+#include "ClientSettings.h"
+#include "DES3Util.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "app/ClientSettings.h"
-#include "service/Base64Codec.h"
-#include "service/DES3Util.h"
+#include "Base64Codec.h"
+#include "ClientSettings.h"
+#include "DES3Util.h"
 
 #include <QTest>
 

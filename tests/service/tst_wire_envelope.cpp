@@ -1,5 +1,5 @@
-#include "service/DES3Util.h"
-#include "service/WebServiceUtil.h"
+#include "DES3Util.h"
+#include "WebServiceUtil.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

@@ -1,4 +1,4 @@
-#include "service/LenientJson.h"
+#include "LenientJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "app/ClientSettings.h"
-#include "service/ServiceOperations.h"
+#include "ClientSettings.h"
+#include "ServiceOperations.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "service/XMLAnalyticUtil.h"
+#include "XMLAnalyticUtil.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -5,9 +5,9 @@
 // the service's answers are whatever the test makes them.
 #include "ShellDriver.h"
 
-#include "app/KeyChainUtil.h"
-#include "app/brisa_nordoAppDelegate.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "KeyChainUtil.h"
+#include "ScreenOverlays.h"
+#include "brisa_nordoAppDelegate.h"
 #include "support/CannedService.h"
 
 #include <QGuiApplication>

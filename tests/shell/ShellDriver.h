@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/brisa_nordoAppDelegate.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/TabBarController.h"
+#include "NavigationController.h"
+#include "TabBarController.h"
+#include "brisa_nordoAppDelegate.h"
 #include "support/QuickTestWindow.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NetworkStatusMonitor.h"
+#include "NetworkStatusMonitor.h"
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 // Usage: brisa-screenshots OUTPUT-DIR
 #include "ShellDriver.h"
 
-#include "app/KeyChainUtil.h"
-#include "qml/BrisaViews.h"
+#include "BrisaViews.h"
+#include "KeyChainUtil.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

@@ -5,8 +5,8 @@
 // service over loopback, starting from the shipped catalogue.
 #include "CannedShell.h"
 
-#include "app/toolkit/NavigationController.h"
-#include "qml/BrisaViews.h"
+#include "BrisaViews.h"
+#include "NavigationController.h"
 
 #include <QTest>
 

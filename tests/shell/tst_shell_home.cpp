@@ -1,15 +1,15 @@
 // The home screen: one tile per top-level catalogue entry, tiles opening business lists, the
 // "首页" back item and the search button. Each test has its own catalogue file where the
 // screen looks for it (the application data folder, moved into a temporary folder).
-#include "app/BRISAUtil.h"
-#include "app/toolkit/BarButtonItem.h"
-#include "app/toolkit/NavigationController.h"
-#include "browse/BusiController.h"
-#include "browse/BusiListController.h"
-#include "browse/MosaicItemView.h"
-#include "browse/MosaicView.h"
-#include "browse/SearchController.h"
-#include "catalogue/SqliteUtil.h"
+#include "BRISAUtil.h"
+#include "BarButtonItem.h"
+#include "BusiController.h"
+#include "BusiListController.h"
+#include "MosaicItemView.h"
+#include "MosaicView.h"
+#include "NavigationController.h"
+#include "SearchController.h"
+#include "SqliteUtil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -5,11 +5,11 @@
 // real window, offscreen, on a canned service; each screen is grabbed to a PNG.
 #include "CannedShell.h"
 
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "catalogue/SqliteUtil.h"
-#include "qml/BrisaViews.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "BrisaViews.h"
+#include "NavigationController.h"
+#include "SqliteUtil.h"
 #include "support/RawHttpServer.h"
 #include "support/TextFormatAudit.h"
 

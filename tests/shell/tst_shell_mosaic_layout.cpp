@@ -1,6 +1,6 @@
 // The grid menu's layout: columns by orientation, gaps, spare height shared out between the
 // rows, a single short row spread over the width, and the content size.
-#include "browse/MosaicLayout.h"
+#include "MosaicLayout.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The grid menu's tiles and taps, and its base screen opening the tapped item's screen.
-#include "app/toolkit/NavigationController.h"
-#include "browse/MosaicItemView.h"
-#include "browse/MosaicView.h"
-#include "browse/MosaicViewController.h"
+#include "MosaicItemView.h"
+#include "MosaicView.h"
+#include "MosaicViewController.h"
+#include "NavigationController.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -2,10 +2,10 @@
 // route: cellular first, then any other reachable route, then none.
 #include "ShellRouteSource.h"
 
-#include "app/BRISAUtil.h"
-#include "app/NetworkStatusMonitorSystemSource.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "AlertView.h"
+#include "BRISAUtil.h"
+#include "NetworkStatusMonitorSystemSource.h"
+#include "ScreenOverlays.h"
 
 #include <QPointer>
 #include <QTest>

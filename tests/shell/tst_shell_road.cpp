@@ -4,11 +4,11 @@
 // the same road when the service is gone.
 #include "ShellDriver.h"
 
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/Toast.h"
-#include "qml/BrisaViews.h"
-#include "recommend/BusiRecommendViewController.h"
+#include "AlertView.h"
+#include "BrisaViews.h"
+#include "BusiRecommendViewController.h"
+#include "KeyChainUtil.h"
+#include "Toast.h"
 #include "support/ServiceProcess.h"
 
 #include <QFileInfo>

@@ -6,10 +6,10 @@
 // views' module, so a new view is looked at too.
 #include "ShellDriver.h"
 
-#include "app/BRISAUtil.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "ScreenOverlays.h"
 #include "more/MoreTestSupport.h"
-#include "qml/BrisaViews.h"
 #include "support/ServiceProcess.h"
 #include "support/TextFormatAudit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ClientSettings.h"
-#include "service/DES3Util.h"
+#include "ClientSettings.h"
+#include "DES3Util.h"
 #include "support/RawHttpServer.h"
 
 #include <QGuiApplication>

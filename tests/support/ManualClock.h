@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/AnimationClock.h"
+#include "AnimationClock.h"
 
 // A clock that moves only when the test says so.
 class ManualClock : public AnimationClock

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/BRISAUtil.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/TabBarController.h"
-#include "qml/BrisaViews.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "NavigationController.h"
+#include "ScreenOverlays.h"
+#include "TabBarController.h"
 #include "support/ManualClock.h"
 #include "support/QuickTestWindow.h"
 

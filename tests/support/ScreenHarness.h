@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/KeyChainUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/Toast.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "KeyChainUtil.h"
+#include "NavigationController.h"
+#include "ScreenOverlays.h"
+#include "Toast.h"
 #include "support/ManualClock.h"
 
 #include <QString>

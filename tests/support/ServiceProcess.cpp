@@ -1,7 +1,7 @@
 #include "support/ServiceProcess.h"
 
-#include "app/ClientSettings.h"
-#include "service/SoapConnection.h"
+#include "ClientSettings.h"
+#include "SoapConnection.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qml/BrisaViews.h"
+#include "BrisaViews.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The images built from the SVG sources: present under their names, of their size, and
 // real pictograms rather than empty or filled squares.
-#include "app/toolkit/BarButtonItem.h"
-#include "app/toolkit/ImageResources.h"
+#include "BarButtonItem.h"
+#include "ImageResources.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Screens on navigation stacks and tabs: when they load and appear, who owns them, and what
 // their navigation bars offer.
-#include "app/toolkit/NavigationController.h"
-#include "app/toolkit/TabBarController.h"
+#include "NavigationController.h"
+#include "TabBarController.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // Alerts and action sheets: button indexes, taps versus closing from code, stacking and
 // ownership, and the two standard alerts every screen uses.
-#include "app/BRISAUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ScreenOverlays.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "BRISAUtil.h"
+#include "ScreenOverlays.h"
 
 #include <QPointer>
 #include <QSignalSpy>

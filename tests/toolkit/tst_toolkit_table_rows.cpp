@@ -1,6 +1,6 @@
 // The row model as the table views read it: the role names they bind to, where sections begin
 // and end, and which reloads keep the cells on screen.
-#include "app/toolkit/TableRowModel.h"
+#include "TableRowModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

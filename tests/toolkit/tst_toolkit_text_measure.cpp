@@ -1,7 +1,7 @@
 // The text measure against what Qt Quick draws: for the texts the screens show, the measured
 // height is the height of the same text in a wrapping QML Text and TextEdit of the same width,
 // long words and line breaks included.
-#include "app/toolkit/TextMeasure.h"
+#include "TextMeasure.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // Toast timing on a clock the test moves: fade in 0.2 s, stay 2 s, fade out 0.8 s, gone.
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/Toast.h"
+#include "ScreenOverlays.h"
+#include "Toast.h"
 #include "support/ManualClock.h"
 
 #include <QPointer>

@@ -1,12 +1,12 @@
 // The real QML window, offscreen: tab bar, navigation bars, stacks, alerts, sheets and toasts,
 // driven by mouse clicks through the window.
-#include "app/BRISAUtil.h"
-#include "app/toolkit/ActionSheet.h"
-#include "app/toolkit/AlertView.h"
-#include "app/toolkit/ScreenOverlays.h"
-#include "app/toolkit/TabBarController.h"
-#include "app/toolkit/Toast.h"
-#include "qml/BrisaViews.h"
+#include "ActionSheet.h"
+#include "AlertView.h"
+#include "BRISAUtil.h"
+#include "BrisaViews.h"
+#include "ScreenOverlays.h"
+#include "TabBarController.h"
+#include "Toast.h"
 #include "support/ManualClock.h"
 #include "support/QuickTestWindow.h"
 

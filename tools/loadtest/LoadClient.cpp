@@ -2,8 +2,8 @@
 
 #include "WireClient.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "ServiceRunner.h"
 #include "WireClient.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "WireClient.h"
 
-#include "app/ClientSettings.h"
-#include "service/AnswerDecoder.h"
-#include "service/WebServiceUtil.h"
+#include "AnswerDecoder.h"
+#include "ClientSettings.h"
+#include "WebServiceUtil.h"
 
 #include <httplib.h>
 

@@ -7,8 +7,8 @@
 #include "StorageCheck.h"
 #include "WireClient.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

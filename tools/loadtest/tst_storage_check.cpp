@@ -5,8 +5,8 @@
 #include "StorageCheck.h"
 #include "WireClient.h"
 
-#include "service/ServiceAnswers.h"
-#include "service/ServiceOperations.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>

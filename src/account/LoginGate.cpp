@@ -1,0 +1,38 @@
+#include "LoginGate.h"
+
+#include "ActionSheet.h"
+#include "KeyChainUtil.h"
+#include "LoginController.h"
+#include "NavigationController.h"
+
+namespace LoginGate {
+
+std::optional<QString> loggedInPhone()
+{
+    const std::optional<QString> phone
+        = KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE));
+    if (!phone)
+        return std::nullopt;
+    if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD)))
+        return std::nullopt;
+    return phone;
+}
+
+ActionSheet *showLoginSheet(const QString &title)
+{
+    auto *sheet = new ActionSheet(title, QStringLiteral("取消"), QString(), { QStringLiteral("登录") });
+    sheet->showInView();
+    return sheet;
+}
+
+void pushLoginScreen(ViewController *screen)
+{
+    NavigationController *stack = screen->navigationController();
+    if (!stack)
+        return;
+    auto *login = new LoginController;
+    login->setTitle(QStringLiteral("用户登录"));
+    stack->pushViewController(login, true);
+}
+
+} // namespace LoginGate

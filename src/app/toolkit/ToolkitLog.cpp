@@ -1,3 +1,0 @@
-#include "app/toolkit/ToolkitLog.h"
-
-Q_LOGGING_CATEGORY(lcToolkit, "brisa.toolkit")

@@ -1,0 +1,223 @@
+#include "UpdateVersionUtil.h"
+
+#include "AlertView.h"
+#include "AnswerDecoder.h"
+#include "BRISAUtil.h"
+#include "CatalogueLog.h"
+#include "KeyChainUtil.h"
+#include "ServiceAnswers.h"
+#include "ServiceOperations.h"
+#include "SoapConnection.h"
+#include "SqliteUtil.h"
+#include "UpdateValues.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+const QString promptTitle = QStringLiteral("提示");
+
+QString shownText(const QJsonValue &value)
+{
+    return UpdateValues::textValue(value).value_or(QString());
+}
+
+void saveDataVersion()
+{
+    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION), BRISAUtil::getTimeStamp());
+}
+
+} // namespace
+
+UpdateVersionUtil::UpdateVersionUtil(QObject *parent)
+    : QObject(parent)
+    , m_connection(new SoapConnection(this))
+{
+    m_connection->setLogsSuccess(false);
+    m_connection->setFailureLine(SoapConnection::FailureLine::Fixed);
+    connect(m_connection, &SoapConnection::finished, this, &UpdateVersionUtil::connectionDidFinishLoading);
+    connect(m_connection, &SoapConnection::failed, this, &UpdateVersionUtil::connectionDidFailWithError);
+}
+
+const QByteArray &UpdateVersionUtil::responseSOAPData() const
+{
+    return m_connection->responseSOAPData();
+}
+
+void UpdateVersionUtil::checkVersionInfo(
+    const QString &clientVersion, const QString &dataVersion, bool comeTag)
+{
+    if (refusesWhileBusy())
+        return;
+    m_cometag = comeTag;
+    m_tagmun = VersionCheck;
+    if (comeTag)
+        m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    startRequest(ServiceOperations::queryVersionInfo(clientVersion, dataVersion));
+}
+
+void UpdateVersionUtil::busiInfoUpdate()
+{
+    if (refusesWhileBusy())
+        return;
+    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    startRequest(ServiceOperations::queryBusiInfo());
+}
+
+void UpdateVersionUtil::hotBusiInfoUpdate()
+{
+    if (refusesWhileBusy())
+        return;
+    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    startRequest(ServiceOperations::queryBusiHotInfo());
+}
+
+bool UpdateVersionUtil::refusesWhileBusy() const
+{
+    // One request at a time: a second one would take over the first one's progress alert and
+    // request kind, leaving that alert up for good.
+    return m_connection->refusesWhileBusy();
+}
+
+void UpdateVersionUtil::startRequest(const ServiceCall &call)
+{
+    if (m_connection->start(call))
+        return;
+    // A progress alert has no buttons: left up, it would block the screen for good.
+    dismissUpdateAlert();
+}
+
+void UpdateVersionUtil::dismissUpdateAlert()
+{
+    if (m_updateAlert)
+        m_updateAlert->dismissWithClickedButtonIndex(0, true);
+    m_updateAlert = nullptr;
+}
+
+void UpdateVersionUtil::returndata(const std::optional<QJsonObject> &answer)
+{
+    const int status = answer ? ServiceOperations::statusOf(answer->value(u"status")).value_or(0) : 0;
+    switch (status) {
+    case 0:
+        if (m_cometag)
+            BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("您当前使用的已是新版本！"));
+        break;
+    case NewClientTag:
+    case NewCatalogueTag:
+    case NewHotListTag:
+        updateAlertView(promptTitle, detailReturnInfo(answer->value(u"phoneUpdateCfg")), status);
+        break;
+    default:
+        updateAlertView(
+            QStringLiteral("提示！"), QStringLiteral("系统发生异常，请稍候尝试！"), ServiceErrorTag);
+        break;
+    }
+}
+
+QString UpdateVersionUtil::detailReturnInfo(const QJsonValue &phoneUpdateCfg)
+{
+    const QJsonObject details = phoneUpdateCfg.toObject();
+    return QStringLiteral("更新内容:%1\n新版本号:%2\n更新时间:%3")
+        .arg(shownText(details.value(u"updateContent")), shownText(details.value(u"versionCode")),
+            shownText(details.value(u"releaseDate")));
+}
+
+AlertView *UpdateVersionUtil::updateAlertView(const QString &title, const QString &message, int tag)
+{
+    auto *alert = new AlertView(title, message, QStringLiteral("取消"), { QStringLiteral("更新") });
+    alert->setTag(tag);
+    connect(alert, &AlertView::clickedButtonAtIndex, this,
+        [this, alert](int buttonIndex) { alertView(alert, buttonIndex); });
+    alert->show();
+    return alert;
+}
+
+void UpdateVersionUtil::alertView(AlertView *alertView, int buttonIndex)
+{
+    if (buttonIndex != UpdateButton || refusesWhileBusy())
+        return;
+    switch (alertView->tag()) {
+    case NewCatalogueTag:
+        m_tagmun = CatalogueDownload;
+        busiInfoUpdate();
+        break;
+    case NewHotListTag:
+        m_tagmun = HotListDownload;
+        hotBusiInfoUpdate();
+        break;
+    default:
+        // A newer client is only announced; errors only inform.
+        break;
+    }
+}
+
+void UpdateVersionUtil::connectionDidFinishLoading(const QByteArray &responseSOAPData)
+{
+    if (m_cometag) {
+        dismissUpdateAlert();
+        qCDebug(lcCatalogue, "来自于更新页面检测 无论是1步或2步 是需要销毁！");
+    } else if (m_tagmun != VersionCheck) {
+        dismissUpdateAlert();
+    } else {
+        qCDebug(lcCatalogue, "来自于后台检测 不需要销毁！");
+    }
+    qCDebug(lcCatalogue, "theXML-->%s", qUtf8Printable(QString::fromUtf8(responseSOAPData)));
+
+    const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
+    if (lcCatalogue().isDebugEnabled()) {
+        const std::optional<QJsonValue> json = ServiceOperations::jsonOf(decrypted);
+        const QByteArray shown = !json ? QByteArray("(null)")
+            : json->isArray()          ? QJsonDocument(json->toArray()).toJson(QJsonDocument::Compact)
+                                       : QJsonDocument(json->toObject()).toJson(QJsonDocument::Compact);
+        qCDebug(lcCatalogue, "returnDic-->%s", shown.constData());
+    }
+
+    switch (m_tagmun) {
+    case VersionCheck:
+        returndata(ServiceOperations::objectOf(decrypted));
+        break;
+    case CatalogueDownload:
+        installCatalogue(decrypted);
+        break;
+    case HotListDownload:
+        installHotList(decrypted);
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateVersionUtil::installCatalogue(const std::optional<QString> &decrypted)
+{
+    SqliteUtil store;
+    if (store.updateBusiInfos(ServiceOperations::arrayOf(decrypted))) {
+        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新成功！"));
+        saveDataVersion();
+    } else {
+        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新失败！"));
+    }
+}
+
+void UpdateVersionUtil::installHotList(const std::optional<QString> &decrypted)
+{
+    SqliteUtil store;
+    if (store.updateHotBusiInfos(ServiceOperations::arrayOf(decrypted))) {
+        saveDataVersion();
+        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新成功！"));
+    } else {
+        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新失败！"));
+    }
+}
+
+void UpdateVersionUtil::connectionDidFailWithError(const QString &errorDescription)
+{
+    Q_UNUSED(errorDescription)
+    if (m_cometag) {
+        dismissUpdateAlert();
+        BRISAUtil::showAlertDialog(QString(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
+    } else if (m_tagmun != VersionCheck) {
+        dismissUpdateAlert();
+    } else {
+        qCDebug(lcCatalogue, "来自于后台检测 不需要销毁！");
+    }
+}

@@ -1,0 +1,71 @@
+#include "XMLAnalyticUtil.h"
+
+#include "XmlPlainText.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+QHash<QString, QString> XMLAnalyticUtil::parserXML(const std::optional<QString> &response)
+{
+    eleName.clear();
+    returnString = QString();
+    dataDic.clear();
+    if (!response)
+        return dataDic;
+
+    const QList<XmlPlainText::Run> plainRuns = response->size() >= plainTextRunMinimum
+        ? XmlPlainText::findRuns(*response, plainTextRunMinimum)
+        : QList<XmlPlainText::Run> {};
+    qsizetype nextPlainRun = 0;
+
+    // The QString form keeps the reader on UTF-8 whatever the document's declaration claims.
+    QXmlStreamReader reader(
+        plainRuns.isEmpty() ? *response : XmlPlainText::withMarkers(*response, plainRuns));
+    reader.setNamespaceProcessing(false);
+
+    // Every entry shares the one accumulator, so the names are collected during the parse and
+    // given the finished text at the end: one copy-free assignment per name instead of one per
+    // piece of text, which keeps the reader linear however finely the text is split.
+    QStringList namesWithText;
+    bool currentNameRecorded = false;
+    auto recordText = [&] {
+        if (!currentNameRecorded) {
+            namesWithText.append(eleName);
+            currentNameRecorded = true;
+        }
+    };
+
+    bool reading = true;
+    while (reading && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            eleName = reader.qualifiedName().toString();
+            currentNameRecorded = false;
+            break;
+        case QXmlStreamReader::Characters:
+            returnString.append(reader.text());
+            recordText();
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (nextPlainRun < plainRuns.size()
+                && reader.processingInstructionTarget() == XmlPlainText::markerTarget) {
+                const XmlPlainText::Run run = plainRuns[nextPlainRun++];
+                XmlPlainText::appendWithLineEnds(
+                    returnString, QStringView(*response).sliced(run.begin, run.end - run.begin));
+                recordText();
+            }
+            break;
+        case QXmlStreamReader::DTD:
+            // A document type could declare entities; answers never carry one, so it ends the read.
+        case QXmlStreamReader::Invalid:
+            reading = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (const QString &name : std::as_const(namesWithText))
+        dataDic.insert(name, returnString);
+    return dataDic;
+}
