@@ -81,8 +81,3 @@ void AccountDetailsController::connectionDidFailWithError(const QString &)
     dismissProgressAlert();
     BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
 }
-
-QString AccountDetailsController::storedText(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
-}

@@ -2,8 +2,8 @@
 
 #include "ActionSheet.h"
 #include "AlertView.h"
-#include "KeyChainUtil.h"
 #include "LoginController.h"
+#include "LoginGate.h"
 #include "NavigationController.h"
 #include "UserBankController.h"
 #include "UserInfoController.h"
@@ -42,10 +42,7 @@ TableRow UserController::tableViewCellForRowAtIndexPath(int row) const
 
 bool UserController::isLoggedIn()
 {
-    // The password is looked up only for a stored phone number.
-    if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)))
-        return false;
-    return KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD)).has_value();
+    return LoginGate::storedLogin().has_value();
 }
 
 ViewController *UserController::createScreenForRow(int row) const

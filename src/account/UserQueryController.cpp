@@ -21,11 +21,6 @@ namespace {
 
 const QUrl pickerViewSource(QStringLiteral("account/PickerView.qml"));
 
-QString storedText(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
-}
-
 } // namespace
 
 UserQueryController::UserQueryController(QObject *parent)
@@ -130,8 +125,8 @@ void UserQueryController::searchButtonPressed()
 {
     const QString start = m_startDateText;
     const QString end = m_endDateText;
-    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
-    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+    const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString());
+    const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
 
     if (!timeCheckBeginTime(start.toInt(), end.toInt())) {
         BRISAUtil::showAlertDialog(QStringLiteral("提示"), QString::fromUtf8(rangeMessage));

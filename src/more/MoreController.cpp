@@ -6,21 +6,13 @@
 #include "ClientSettings.h"
 #include "KeyChainUtil.h"
 #include "LoginController.h"
+#include "LoginGate.h"
 #include "MyAccountController.h"
 #include "NavigationController.h"
 #include "SuggestViewController.h"
 #include "UpdateVersionUtil.h"
 
 #include <QColor>
-
-namespace {
-
-bool isStored(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).has_value();
-}
-
-} // namespace
 
 MoreController::MoreController(QObject *parent)
     : ViewController(parent)
@@ -55,7 +47,7 @@ void MoreController::viewWillAppear(bool animated)
 void MoreController::initData()
 {
     // Both keys for the title; selecting the row asks for either (openAccount).
-    const bool loggedIn = isStored(KeyChainUtil::KEY_USER_PHONE) && isStored(KeyChainUtil::KEY_USER_PWD);
+    const bool loggedIn = LoginGate::storedLogin().has_value();
     m_helpDictionary = {
         { QStringLiteral("0"), { loggedIn ? QStringLiteral("我的账号") : QStringLiteral("用户登录") } },
         { QStringLiteral("1"), { QStringLiteral("关于荐宝通"), QStringLiteral("使用帮助") } },
@@ -134,7 +126,7 @@ void MoreController::tableViewDidSelectRowAtIndexPath(int section, int row)
 
 void MoreController::openAccount()
 {
-    if (isStored(KeyChainUtil::KEY_USER_PHONE) || isStored(KeyChainUtil::KEY_USER_PWD))
+    if (KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE) || KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD))
         pushScreen(new MyAccountController, QStringLiteral("我的账号"));
     else
         pushScreen(new LoginController, QStringLiteral("用户登录"));

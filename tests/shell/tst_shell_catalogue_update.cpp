@@ -14,6 +14,9 @@ class TestHomeAfterCatalogueUpdate : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void initTestCase();
     void init();
@@ -110,4 +113,5 @@ void TestHomeAfterCatalogueUpdate::homeGridShowsTheDownloadedCategories()
 }
 
 CANNED_SHELL_TEST_MAIN(TestHomeAfterCatalogueUpdate)
+#include "support/StoredCredentials.h"
 #include "tst_shell_catalogue_update.moc"

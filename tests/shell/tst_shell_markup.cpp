@@ -43,6 +43,9 @@ class TestMarkupShownAsText : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -252,4 +255,5 @@ void TestMarkupShownAsText::remoteAddressesAreNotLoaded()
 }
 
 CANNED_SHELL_TEST_MAIN(TestMarkupShownAsText)
+#include "support/StoredCredentials.h"
 #include "tst_shell_markup.moc"
