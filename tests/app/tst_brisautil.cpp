@@ -1,5 +1,6 @@
 #include "BRISAUtil.h"
 #include "KeyChainUtil.h"
+#include "support/StoredCredentials.h"
 
 #include <QTest>
 
@@ -100,5 +101,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBRISAUtil)
-#include "support/StoredCredentials.h"
 #include "tst_brisautil.moc"

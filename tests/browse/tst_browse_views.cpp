@@ -49,7 +49,7 @@ void TestBrowseViews::cleanup()
 
 void TestBrowseViews::showWindowWith(ViewController *root)
 {
-    m_app = std::make_unique<PhoneWindowHarness>(QList<PhoneWindowHarness::Tab> { { root } });
+    m_app = std::make_unique<PhoneWindowHarness>(QList { PhoneWindowHarness::Tab { root } });
     QVERIFY(m_app->isShown());
 }
 

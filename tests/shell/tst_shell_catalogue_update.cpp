@@ -4,6 +4,7 @@
 // the new catalogue gives an old id to another category. Through the real window, on a canned
 // service over loopback, starting from the shipped catalogue.
 #include "CannedShell.h"
+#include "support/StoredCredentials.h"
 
 #include "BrisaViews.h"
 #include "NavigationController.h"
@@ -113,5 +114,4 @@ void TestHomeAfterCatalogueUpdate::homeGridShowsTheDownloadedCategories()
 }
 
 CANNED_SHELL_TEST_MAIN(TestHomeAfterCatalogueUpdate)
-#include "support/StoredCredentials.h"
 #include "tst_shell_catalogue_update.moc"

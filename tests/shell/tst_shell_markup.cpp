@@ -4,6 +4,7 @@
 // characters, keeps the line break, and nothing is requested from that server. Through the
 // real window, offscreen, on a canned service; each screen is grabbed to a PNG.
 #include "CannedShell.h"
+#include "support/StoredCredentials.h"
 
 #include "ActionSheet.h"
 #include "AlertView.h"
@@ -255,5 +256,4 @@ void TestMarkupShownAsText::remoteAddressesAreNotLoaded()
 }
 
 CANNED_SHELL_TEST_MAIN(TestMarkupShownAsText)
-#include "support/StoredCredentials.h"
 #include "tst_shell_markup.moc"

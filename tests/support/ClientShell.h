@@ -47,8 +47,8 @@ public:
     }
 
     bool isRunning() const { return m_delegate != nullptr; }
-    ShellDriver &app() { return *m_driver; }
-    brisa_nordoAppDelegate &delegate() { return *m_delegate; }
+    ShellDriver &app() const { return *m_driver; }
+    brisa_nordoAppDelegate &delegate() const { return *m_delegate; }
     QString lastError() const { return m_error; }
 
 private:

@@ -18,16 +18,18 @@
 // The real phone window, offscreen, over tabs whose stacks start at the given root screens;
 // by default one tab "业务推荐" rooted at a blank screen, onto which tests push the screen
 // they look at. Toasts stay until the test's clock moves.
+struct PhoneWindowTab
+{
+    ViewController *root = nullptr; // nullptr: a blank screen titled "荐宝通"
+    QString title = QStringLiteral("业务推荐");
+    QString image = QStringLiteral("tabbar_busi.png");
+    int tag = 1;
+};
+
 class PhoneWindowHarness
 {
 public:
-    struct Tab
-    {
-        ViewController *root = nullptr; // nullptr: a blank screen titled "荐宝通"
-        QString title = QStringLiteral("业务推荐");
-        QString image = QStringLiteral("tabbar_busi.png");
-        int tag = 1;
-    };
+    using Tab = PhoneWindowTab;
 
     explicit PhoneWindowHarness(const QList<Tab> &tabs = { Tab {} })
         : m_overlays(&m_clock)

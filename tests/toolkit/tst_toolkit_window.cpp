@@ -107,9 +107,9 @@ void TestToolkitWindow::init()
     m_search = new BarButtonItem(BarButtonItem::SystemItem::Search);
     m_busiRoot->navigationItem()->setRightBarButtonItem(m_search);
 
-    m_app = std::make_unique<PhoneWindowHarness>(
-        QList<PhoneWindowHarness::Tab> { { m_busiRoot, "业务推荐", "tabbar_busi.png", 1 },
-            { m_userRoot, "我的荐宝通", "tabbar_user.png", 2 } });
+    using Tab = PhoneWindowHarness::Tab;
+    m_app = std::make_unique<PhoneWindowHarness>(QList { Tab { m_busiRoot, "业务推荐", "tabbar_busi.png", 1 },
+        Tab { m_userRoot, "我的荐宝通", "tabbar_user.png", 2 } });
     QVERIFY(m_app->isShown());
     QTRY_VERIFY(m_app->ui().findItem("greeting"));
 }
