@@ -3,6 +3,7 @@
 #include "DemoSeeder.h"
 #include "HttpService.h"
 #include "ServiceDatabase.h"
+#include "ServiceLog.h"
 #include "ServiceSettings.h"
 #include "app/ReleaseLogRules.h"
 
@@ -133,6 +134,7 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
 int main(int argc, char *argv[])
 {
     installReleaseLogRules();
+    ServiceLog::install();
     QCoreApplication application(argc, argv);
     QString error;
     const auto line = CommandLine::parse(application.arguments().mid(1), &error);

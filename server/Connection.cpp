@@ -1,0 +1,51 @@
+#include "Connection.h"
+
+#include "ServiceLimits.h"
+
+namespace {
+
+// At least transferBytesPerSecond after the grace period.
+bool belowRateFloor(std::size_t bytes, Connection::Clock::duration elapsed)
+{
+    const auto counted = elapsed - ServiceLimits::transferGrace;
+    if (counted <= Connection::Clock::duration::zero())
+        return false;
+    const double seconds = std::chrono::duration<double>(counted).count();
+    return double(bytes) < seconds * double(ServiceLimits::transferBytesPerSecond);
+}
+
+} // namespace
+
+Connection::Connection(int socket, std::uint64_t id, Peer peer, Clock::time_point now)
+    : fd(socket)
+    , id(id)
+    , peer(std::move(peer))
+    , since(now)
+    , framing(ServiceLimits::requestHeaderBytes, ServiceLimits::requestBodyBytes)
+{ }
+
+void Connection::enter(Phase next, Clock::time_point now)
+{
+    phase = next;
+    since = now;
+}
+
+const char *Connection::overdue(Clock::time_point now) const
+{
+    switch (phase) {
+    case Phase::Waiting:
+        return now - since > ServiceLimits::keepAliveIdle ? "idle" : nullptr;
+    case Phase::Receiving:
+        if (!framing.headersComplete())
+            return now - since > ServiceLimits::headerDeadline ? "headers not complete in time" : nullptr;
+        return belowRateFloor(framing.bodyBytes(input.size()), now - bodySince) ? "body arriving too slowly"
+                                                                                : nullptr;
+    case Phase::Working:
+        return nullptr;
+    case Phase::Sending:
+        return belowRateFloor(sent, now - since) ? "answer taken too slowly" : nullptr;
+    case Phase::Lingering:
+        return now - since > ServiceLimits::lingerAfterRefusal ? "closed" : nullptr;
+    }
+    return nullptr;
+}
