@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 struct HttpAnswer
@@ -34,4 +35,7 @@ public:
     // has none), or absent when no HTTP answer came.
     std::optional<QString> call(const ServiceCall &call) const;
     QString login(const QString &phone, const QString &password) const; // the token, or empty
+    // The first column of the first row of a query on the service's database, read-only; -1
+    // when it cannot be read.
+    std::int64_t queryNumber(const char *sql) const;
 };

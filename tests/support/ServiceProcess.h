@@ -54,6 +54,7 @@ public:
 
     QString endpoint() const { return m_endpoint; }
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString dataDir() const { return m_scratch.filePath(QStringLiteral("data")); }
     QString errorText() const { return m_error; }
     // What the service wrote to its log so far.
@@ -62,7 +63,8 @@ public:
     // An administration subcommand against this service's data folder; its standard output,
     // or a null array when it failed.
     QByteArray runSubcommand(const QStringList &arguments, const QByteArray &standardInput = {}) const;
-    // The same, with its exit code and both outputs.
+    // The same, with its exit code and both outputs. agent-set registers with the service's work
+    // factor unless the arguments name one.
     AdminResult admin(const QStringList &arguments, const QByteArray &standardInput = {}) const;
     // The recommendations stored for an agent, one line each, as the service lists them.
     QStringList recommendations(const QString &phone) const;
