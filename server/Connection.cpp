@@ -14,7 +14,33 @@ bool belowRateFloor(std::size_t bytes, Connection::Clock::duration elapsed)
     return double(bytes) < seconds * double(ServiceLimits::transferBytesPerSecond);
 }
 
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Service Unavailable";
+    }
+}
+
 } // namespace
+
+std::string Connection::refusal(int status, const char *reason)
+{
+    const std::string text = std::string(reason) + "\n";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status)
+        + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(text.size())
+        + "\r\nConnection: close\r\n\r\n" + text;
+}
 
 Connection::Connection(int socket, std::uint64_t id, Peer peer, Clock::time_point now)
     : fd(socket)

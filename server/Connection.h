@@ -31,6 +31,8 @@ struct Connection
 
     Connection(int socket, std::uint64_t id, Peer peer, Clock::time_point now);
 
+    // A whole answer that refuses the request and closes the connection.
+    static std::string refusal(int status, const char *reason);
     // Why the connection has to be closed at `now`, or null while it keeps to the limits.
     const char *overdue(Clock::time_point now) const;
     void enter(Phase phase, Clock::time_point now);

@@ -28,32 +28,6 @@ constexpr std::size_t readChunk = 64 * 1024;
 // Descriptors beyond the connections: listener, epoll, wake-up, the database, the log.
 constexpr std::size_t otherDescriptors = 64;
 
-const char *reasonPhrase(int status)
-{
-    switch (status) {
-    case 400:
-        return "Bad Request";
-    case 408:
-        return "Request Timeout";
-    case 413:
-        return "Payload Too Large";
-    case 431:
-        return "Request Header Fields Too Large";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Service Unavailable";
-    }
-}
-
-std::string refusal(int status, const char *reason)
-{
-    const std::string text = std::string(reason) + "\n";
-    return "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status)
-        + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(text.size())
-        + "\r\nConnection: close\r\n\r\n" + text;
-}
-
 std::size_t connectionLimit()
 {
     const std::size_t allowed
@@ -168,9 +142,13 @@ void ConnectionHub::acceptAll(Clock::time_point now)
     for (;;) {
         const int fd = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            // Out of descriptors: make room, the next event tries again.
-            if (errno == EMFILE || errno == ENFILE)
+            // Out of descriptors: make room and pause until the next sweep, so the listener,
+            // still readable, does not spin the loop.
+            if (errno == EMFILE || errno == ENFILE) {
                 makeRoom();
+                epoll_ctl(m_epoll, EPOLL_CTL_DEL, m_listener, nullptr);
+                m_acceptPaused = true;
+            }
             return;
         }
         const int yes = 1;
@@ -288,7 +266,7 @@ void ConnectionHub::dispatch(Connection &connection, Clock::time_point now)
             try {
                 finished.answer = m_handler(request, peer, last);
             } catch (const std::exception &) {
-                finished.answer = { refusal(500, "the service could not answer"), false };
+                finished.answer = { Connection::refusal(500, "the service could not answer"), false };
             }
             {
                 std::lock_guard lock(m_finishedMutex);
@@ -369,7 +347,7 @@ void ConnectionHub::refuse(Connection &connection, int status, const char *reaso
         status, reason);
     releaseInput(connection.input.size());
     connection.input.clear();
-    connection.output = refusal(status, reason);
+    connection.output = Connection::refusal(status, reason);
     connection.sent = 0;
     connection.keepAlive = false;
     connection.enter(Connection::Phase::Sending, now);
@@ -386,6 +364,11 @@ void ConnectionHub::sweep(Clock::time_point now)
     }
     if (m_stopping && now >= m_stopDeadline)
         return;
+    if (m_acceptPaused && !m_stopping) {
+        epoll_event event { EPOLLIN, { .u64 = listenerId } };
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listener, &event);
+        m_acceptPaused = false;
+    }
     std::vector<std::pair<std::uint64_t, const char *>> overdue;
     for (const auto &[id, connection] : m_connections) {
         if (const char *reason = connection->overdue(now))

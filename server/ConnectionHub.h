@@ -85,6 +85,7 @@ private:
     std::atomic<bool> m_running = false;
     std::atomic<bool> m_stopRequested = false;
     bool m_stopping = false;
+    bool m_acceptPaused = false;
     Clock::time_point m_stopDeadline;
     std::uint64_t m_nextId = 16;
     std::size_t m_bufferedBytes = 0;

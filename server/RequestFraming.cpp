@@ -126,11 +126,14 @@ RequestFraming::Verdict RequestFraming::advanceChunks(std::string_view bytes)
             return Verdict::BodyTooLarge;
         switch (m_chunk) {
         case Chunk::Size: {
+            // Too long a line is malformed however the bytes were split up on arrival (the
+            // last byte so far may be the CR of its end).
             const std::size_t end = bytes.find(crlf, m_position);
-            if (end == std::string_view::npos) {
-                return bytes.size() - m_position > longestChunkLine ? Verdict::Malformed
-                                                                    : Verdict::Incomplete;
-            }
+            if (end == std::string_view::npos)
+                return bytes.size() - m_position > longestChunkLine + 1 ? Verdict::Malformed
+                                                                        : Verdict::Incomplete;
+            if (end - m_position > longestChunkLine)
+                return Verdict::Malformed;
             const std::string_view line = bytes.substr(m_position, end - m_position);
             std::size_t digits = 0;
             std::size_t size = 0;
