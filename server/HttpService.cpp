@@ -222,12 +222,21 @@ Operations::Result HttpService::perform(
 {
     const bool login = definition.name == u"login";
     const QString phone = parameters.value(QStringLiteral("opPhone"));
-    if (login && !m_throttle.allows(phone, client))
+    if (login && !m_throttle.begin(phone, client))
         return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
-    const ConnectionPool::Lease connection = m_pool.borrow();
-    Operations::Result result = m_operations.run(definition, *connection, parameters);
-    if (login)
-        m_throttle.record(phone, client, !result.credentialsRefused);
+    Operations::Result result;
+    try {
+        const ConnectionPool::Lease connection = m_pool.borrow();
+        result = m_operations.run(definition, *connection, parameters);
+    } catch (...) {
+        if (login)
+            m_throttle.end(phone, client, LoginThrottle::Outcome::Abandoned);
+        throw;
+    }
+    if (login) {
+        m_throttle.end(phone, client,
+            result.credentialsRefused ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
+    }
     return result;
 }
 

@@ -14,41 +14,57 @@ QString agentKey(const QString &phone, const QString &address)
 
 } // namespace
 
-bool LoginThrottle::allows(const QString &phone, const QString &address, Clock::time_point now)
+bool LoginThrottle::begin(const QString &phone, const QString &address, Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
-    return !blocks(m_byAgent, agentKey(phone, address), now) && !blocks(m_byAddress, address, now);
+    const QString pair = agentKey(phone, address);
+    if (!admits(m_byAgent, pair, freeFailuresPerAgent, now)
+        || !admits(m_byAddress, address, freeFailuresPerAddress, now))
+        return false;
+    makeRoom(now);
+    ++m_byAgent[pair].checking;
+    ++m_byAddress[address].checking;
+    return true;
 }
 
-void LoginThrottle::record(const QString &phone, const QString &address, bool accepted, Clock::time_point now)
+void LoginThrottle::end(const QString &phone, const QString &address, Outcome outcome, Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
-    if (accepted) {
-        // The address keeps its count: one good account must not buy guesses at others.
+    const bool failed = outcome == Outcome::Refused;
+    finish(m_byAgent, agentKey(phone, address), freeFailuresPerAgent, failed, now);
+    finish(m_byAddress, address, freeFailuresPerAddress, failed, now);
+    // The address keeps its count: one good account must not buy guesses at others.
+    if (outcome == Outcome::Accepted)
         m_byAgent.remove(agentKey(phone, address));
-        return;
-    }
-    makeRoom(now);
-    fail(m_byAgent, agentKey(phone, address), freeFailuresPerAgent, now);
-    fail(m_byAddress, address, freeFailuresPerAddress, now);
 }
 
 void LoginThrottle::forgetOld(Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
-    for (Table *table : { &m_byAgent, &m_byAddress })
-        table->removeIf([&](const Table::iterator &it) { return now - it->last > memory; });
+    for (Table *table : { &m_byAgent, &m_byAddress }) {
+        table->removeIf(
+            [&](const Table::iterator &it) { return it->checking == 0 && now - it->last > memory; });
+    }
 }
 
-bool LoginThrottle::blocks(const Table &table, const QString &key, Clock::time_point now)
+// Past the free failures, attempts that are let through count as failures until they end, so
+// a crowd of clients gets no more guesses than one.
+bool LoginThrottle::admits(const Table &table, const QString &key, int freeFailures, Clock::time_point now)
 {
     const auto found = table.constFind(key);
-    return found != table.cend() && now < found->blockedUntil;
+    if (found == table.cend())
+        return true;
+    const int counted = now - found->last > memory ? 0 : found->count;
+    return now >= found->blockedUntil && (counted + found->checking < freeFailures || found->checking == 0);
 }
 
-void LoginThrottle::fail(Table &table, const QString &key, int freeFailures, Clock::time_point now)
+void LoginThrottle::finish(
+    Table &table, const QString &key, int freeFailures, bool failed, Clock::time_point now)
 {
     Failures &failures = table[key];
+    failures.checking = std::max(0, failures.checking - 1);
+    if (!failed)
+        return;
     if (now - failures.last > memory)
         failures.count = 0;
     ++failures.count;
@@ -65,8 +81,10 @@ void LoginThrottle::makeRoom(Clock::time_point now)
     for (Table *table : { &m_byAgent, &m_byAddress }) {
         if (table->size() < largestTable)
             continue;
-        table->removeIf([&](const Table::iterator &it) { return now - it->last > memory; });
+        table->removeIf(
+            [&](const Table::iterator &it) { return it->checking == 0 && now - it->last > memory; });
         if (table->size() >= largestTable)
-            table->removeIf([&](const Table::iterator &it) { return now >= it->blockedUntil; });
+            table->removeIf(
+                [&](const Table::iterator &it) { return it->checking == 0 && now >= it->blockedUntil; });
     }
 }

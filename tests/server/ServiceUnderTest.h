@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/ServiceOperations.h"
+#include "support/LoopbackClient.h"
 #include "support/ServiceProcess.h"
 
 #include <QByteArray>
@@ -8,13 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-
-struct HttpAnswer
-{
-    int status = 0; // 0: no answer at all
-    QByteArray body;
-    QByteArray contentType;
-};
 
 // The development service started at once, spoken to over plain HTTP the way any client
 // would, without the client's connection layer.

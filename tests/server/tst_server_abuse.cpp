@@ -2,7 +2,6 @@
 // values beyond their limits, slow and idle connections, a stop under attack and password
 // guessing. Every case is bounded in count and time.
 #include "LoginThrottle.h"
-#include "LoopbackClient.h"
 #include "ParameterLimits.h"
 #include "ServiceLimits.h"
 #include "ServiceUnderTest.h"
@@ -11,6 +10,7 @@
 #include "service/ServiceAnswers.h"
 #include "service/ServiceOperations.h"
 #include "service/WebServiceUtil.h"
+#include "support/LoopbackClient.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -47,7 +47,7 @@ ServiceProcess::ServiceProcess()
 ServiceProcess::ServiceProcess(const Options &options)
     : m_options(options)
 {
-    m_process.setProgram(binary());
+    m_process.setProgram(options.binary.isEmpty() ? binary() : options.binary);
     // Should the test die first, the service goes with it.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // A file, not a pipe: nobody drains the log while a test runs.
@@ -114,12 +114,12 @@ void ServiceProcess::stop()
     }
 }
 
-int ServiceProcess::stopWith(int signal)
+int ServiceProcess::stopWith(int signal, int timeoutMs)
 {
     if (!isRunning())
         return -1;
     ::kill(pid_t(m_process.processId()), signal);
-    if (!m_process.waitForFinished(stopTimeoutMs)) {
+    if (!m_process.waitForFinished(timeoutMs)) {
         m_process.kill();
         m_process.waitForFinished(stopTimeoutMs);
         return -1;
@@ -152,7 +152,7 @@ AdminResult ServiceProcess::admin(const QStringList &arguments, const QByteArray
         && !arguments.contains(QStringLiteral("--pbkdf2-iterations")))
         all << QStringLiteral("--pbkdf2-iterations") << QString::number(m_options.pbkdf2Iterations);
     QProcess process;
-    process.start(binary(), all);
+    process.start(m_process.program(), all);
     process.write(standardInput);
     process.closeWriteChannel();
     AdminResult result;

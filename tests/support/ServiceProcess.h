@@ -33,6 +33,7 @@ public:
         // Before stopping, drop the client's idle keep-alive connections, which the service
         // would otherwise wait for. Needs the application object.
         bool dropIdleConnectionsOnStop = true;
+        QString binary; // another brisa-service to run; empty: the one built with the tests
     };
 
     ServiceProcess();
@@ -47,9 +48,9 @@ public:
     // Drops the client's idle connections to it, sends SIGTERM and waits; kills it if it does
     // not stop.
     void stop();
-    // Sends the signal and waits, without touching the client's connections; the exit code,
-    // or -1 when the service crashed or did not stop in time.
-    int stopWith(int signal);
+    // Sends the signal and waits up to timeoutMs, without touching the client's connections; the
+    // exit code, or -1 when the service crashed or did not stop in time (it is killed then).
+    int stopWith(int signal, int timeoutMs = 5000);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     QString endpoint() const { return m_endpoint; }

@@ -1,8 +1,9 @@
-#include "LoopbackClient.h"
+#include "support/LoopbackClient.h"
 
 #include "app/ClientSettings.h"
 
 #include <QDeadlineTimer>
+#include <QList>
 
 #include <arpa/inet.h>
 #include <cerrno>

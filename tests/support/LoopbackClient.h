@@ -1,9 +1,14 @@
 #pragma once
 
-#include "ServiceUnderTest.h"
-
 #include <QByteArray>
 #include <QElapsedTimer>
+
+struct HttpAnswer
+{
+    int status = 0; // 0: no answer at all
+    QByteArray body;
+    QByteArray contentType;
+};
 
 // A plain TCP connection to the service, from a chosen loopback source address, for the requests
 // no ordinary client sends: dripped, idle, oddly framed or oversized. Every wait is bounded.
