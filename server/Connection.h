@@ -13,6 +13,14 @@ struct Peer
     int port = 0;
     std::string localAddress;
     int localPort = 0;
+
+    // "address:port", an IPv6 address in brackets: how the log names a client.
+    static std::string text(const std::string &address, int port)
+    {
+        const std::string host = address.find(':') == std::string::npos ? address : "[" + address + "]";
+        return host + ":" + std::to_string(port);
+    }
+    std::string text() const { return text(address, port); }
 };
 
 // One client connection as the connection hub keeps it: the bytes of the request arriving, the

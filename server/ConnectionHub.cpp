@@ -181,7 +181,7 @@ void ConnectionHub::makeRoom()
     }
     if (!oldest)
         return;
-    qCInfo(lcConnections, "%s:%d closed: connections full", oldest->peer.address.c_str(), oldest->peer.port);
+    qCInfo(lcConnections, "%s closed: connections full", oldest->peer.text().c_str());
     close(oldest->id);
 }
 
@@ -343,8 +343,7 @@ void ConnectionHub::afterAnswer(Connection &connection, Clock::time_point now)
 
 void ConnectionHub::refuse(Connection &connection, int status, const char *reason, Clock::time_point now)
 {
-    qCInfo(lcConnections, "%s:%d refused %d: %s", connection.peer.address.c_str(), connection.peer.port,
-        status, reason);
+    qCInfo(lcConnections, "%s refused %d: %s", connection.peer.text().c_str(), status, reason);
     releaseInput(connection.input.size());
     connection.input.clear();
     connection.output = Connection::refusal(status, reason);

@@ -19,8 +19,7 @@ class RequestLog
 {
 public:
     explicit RequestLog(const httplib::Request &request)
-        : m_client(
-            QStringLiteral("%1:%2").arg(QString::fromStdString(request.remote_addr)).arg(request.remote_port))
+        : m_client(QString::fromStdString(Peer::text(request.remote_addr, request.remote_port)))
     {
         m_timer.start();
     }
