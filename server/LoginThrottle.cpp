@@ -47,15 +47,16 @@ void LoginThrottle::forgetOld(Clock::time_point now)
     }
 }
 
-// Past the free failures, attempts that are let through count as failures until they end, so
-// a crowd of clients gets no more guesses than one.
+// Once the free failures are used up, one attempt at a time is let through, so that a crowd of
+// clients gets no more guesses than one; before that, concurrent logins (an office behind one
+// address) are not held back.
 bool LoginThrottle::admits(const Table &table, const QString &key, int freeFailures, Clock::time_point now)
 {
     const auto found = table.constFind(key);
     if (found == table.cend())
         return true;
     const int counted = now - found->last > memory ? 0 : found->count;
-    return now >= found->blockedUntil && (counted + found->checking < freeFailures || found->checking == 0);
+    return now >= found->blockedUntil && (counted < freeFailures || found->checking == 0);
 }
 
 void LoginThrottle::finish(

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <memory>
@@ -106,6 +107,7 @@ private slots:
     void slowAndIdleClientsDoNotStarveOthers();
     void stopsPromptlyUnderAttack();
     void guessingSlowsOnlyTheGuesser();
+    void concurrentLoginsFromOneAddressPass();
     void loginCostHidesWhoExists();
 
 private:
@@ -366,6 +368,27 @@ void ServerAbuseTest::guessingSlowsOnlyTheGuesser()
     QVERIFY(log.contains(QRegularExpression(time + R"(127\.0\.0\.2:\d+ login refused \(throttled\))")));
     QVERIFY(log.contains(QRegularExpression(time + R"(127\.0\.0\.3:\d+ login accepted)")));
     QVERIFY(log.contains(QRegularExpression(time + R"(127\.0\.0\.4:\d+ login refused \(throttled\))")));
+}
+
+void ServerAbuseTest::concurrentLoginsFromOneAddressPass()
+{
+    // An office behind one address: more logins at once than the free failures, none of them wrong.
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.pbkdf2Iterations = 100000; // so that many are checked at the same time
+    ServiceUnderTest service(options);
+    QVERIFY(service.isReady());
+    constexpr int clients = 2 * LoginThrottle::freeFailuresPerAddress;
+    std::vector<std::thread> threads;
+    std::atomic<int> accepted = 0;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&] {
+            if (loginFrom(service, "127.0.0.6", phone, password).result.accepted)
+                ++accepted;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(accepted.load(), clients);
 }
 
 void ServerAbuseTest::loginCostHidesWhoExists()
