@@ -19,7 +19,9 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,7 +60,8 @@ struct Beneath
 
     QString describe() const
     {
-        return QStringLiteral("tab %1, depth %2, number \"%3\", %4 requests, %5 overlays, %6 favourites, %7 URLs")
+        return QStringLiteral(
+            "tab %1, depth %2, number \"%3\", %4 requests, %5 overlays, %6 favourites, %7 URLs")
             .arg(tab)
             .arg(depth)
             .arg(phoneText)
@@ -70,8 +73,9 @@ struct Beneath
 };
 
 const QString customerNumber = QStringLiteral("13912345678");
-const QString updateAnswer = QStringLiteral(R"({"status":2,"phoneUpdateCfg":{"updateContent":"新增流量业务",)"
-                                            R"("versionCode":"203105060708","releaseDate":"2031-05-06 07:08"}})");
+const QString updateAnswer
+    = QStringLiteral(R"({"status":2,"phoneUpdateCfg":{"updateContent":"新增流量业务",)"
+                     R"("versionCode":"203105060708","releaseDate":"2031-05-06 07:08"}})");
 
 } // namespace
 
@@ -105,7 +109,9 @@ private:
     QQuickItem *focusBeneath() const
     {
         QQuickItem *item = focusItem();
-        return item && item != m_ui->window()->contentItem() && !topOverlayItem() ? item : nullptr;
+        const bool root = item == m_ui->window()->contentItem()
+            || item == m_ui->window()->property("contentItem").value<QQuickItem *>();
+        return item && !root && !topOverlayItem() ? item : nullptr;
     }
     QQuickItem *topOverlayItem() const;
     bool focusIsInTopOverlay() const;
@@ -165,20 +171,23 @@ void TestModalKeys::cleanup()
     for (ActionSheet *sheet : overlays().shownSheets())
         sheet->dismissWithClickedButtonIndex(0, false);
     TabBarController *tabs = m_delegate->tabBarController();
+    QList<QPointer<ViewController>> popped;
     for (NavigationController *tab : tabs->viewControllers()) {
         while (tab->depth() > 1)
-            tab->popViewControllerAnimated(false);
+            popped << tab->popViewControllerAnimated(false);
     }
     tabs->setSelectedIndex(0);
-    service().release();
+    // Gone, with any request they still had.
+    QTRY_VERIFY(
+        std::all_of(popped.begin(), popped.end(), [](const auto &screen) { return screen.isNull(); }));
     QTRY_VERIFY(settled());
 }
 
 Beneath TestModalKeys::beneath()
 {
-    return { m_delegate->tabBarController()->selectedIndex(), stack()->depth(), m_ui->textOf("phoneTextField"),
-        service().requestCount(), shownOverlays(), int(SqliteUtil().queryFavoriteBusiInfo().size()),
-        int(m_opened->urls.size()) };
+    return { m_delegate->tabBarController()->selectedIndex(), stack()->depth(),
+        m_ui->textOf("phoneTextField"), service().requestCount(), shownOverlays(),
+        int(SqliteUtil().queryFavoriteBusiInfo().size()), int(m_opened->urls.size()) };
 }
 
 QQuickItem *TestModalKeys::topOverlayItem() const
@@ -205,8 +214,19 @@ bool TestModalKeys::settled() const
 
 bool TestModalKeys::tap(const QString &objectName)
 {
-    return QTest::qWaitFor([&] { return settled() && m_ui->canTap(objectName); }, 5000)
-        && m_ui->tapItem(objectName);
+    // Once the item is laid out: at the same place on two looks in a row.
+    std::optional<QPointF> lastPlace;
+    const bool resting = QTest::qWaitFor(
+        [&] {
+            QQuickItem *item = settled() && m_ui->canTap(objectName) ? m_ui->findItem(objectName) : nullptr;
+            const std::optional<QPointF> place
+                = item ? std::optional<QPointF>(item->mapToScene(QPointF(0, 0))) : std::nullopt;
+            const bool same = place && place == lastPlace;
+            lastPlace = place;
+            return same;
+        },
+        5000);
+    return resting && m_ui->tapItem(objectName);
 }
 
 void TestModalKeys::press(const QString &keys)
@@ -235,7 +255,8 @@ BusiInfo TestModalKeys::entryNamed(int parentId, const QString &name)
 
 BusiRecommendViewController *TestModalKeys::openRecommendation()
 {
-    const BusiInfo category = entryNamed(entryNamed(0, QStringLiteral("套餐资费")).busiId, QStringLiteral("基础套餐"));
+    const BusiInfo category
+        = entryNamed(entryNamed(0, QStringLiteral("套餐资费")).busiId, QStringLiteral("基础套餐"));
     auto *screen = new BusiRecommendViewController;
     screen->setBusiInfo(entryNamed(category.busiId, QStringLiteral("58元商旅套餐")));
     screen->setTitle(QStringLiteral("业务推荐"));
@@ -278,10 +299,11 @@ bool TestModalKeys::raise(Overlay overlay)
         if (!tap("rightBarButton"))
             return false;
         const QString expected = overlay == Overlay::Validation ? QStringLiteral("手机号码的长度应为11位！")
-            : overlay == Overlay::Success                      ? QStringLiteral("短信成功发送，谢谢您的支持！")
-                                                               : QString();
+            : overlay == Overlay::Success ? QStringLiteral("短信成功发送，谢谢您的支持！")
+                                          : QString();
         if (overlay == Overlay::LoginSheet)
-            return QTest::qWaitFor([&] { return m_ui->textOf("sheetTitle") == "必须用户登陆后才能推荐业务"; });
+            return QTest::qWaitFor(
+                [&] { return m_ui->textOf("sheetTitle") == "必须用户登陆后才能推荐业务"; });
         if (overlay == Overlay::Progress)
             return QTest::qWaitFor([&] {
                 return m_ui->textOf("alertTitle") == "短信发送中，请稍等..." && service().requestCount() == 1;
@@ -315,7 +337,8 @@ bool TestModalKeys::raise(Overlay overlay)
         if (!tap(overlay == Overlay::Update ? "moreRow2_1" : "moreRow2_3"))
             return false;
         if (overlay == Overlay::Composer)
-            return QTest::qWaitFor([&] { return m_ui->findItem("composerBody") && m_ui->canTap("sheetButton1"); });
+            return QTest::qWaitFor(
+                [&] { return m_ui->findItem("composerBody") && m_ui->canTap("sheetButton1"); });
         return QTest::qWaitFor([&] { return m_ui->textOf("alertButton1") == "更新"; }, 10000);
     }
     }
@@ -351,19 +374,22 @@ void TestModalKeys::overlayOwnsTheKeyboard_data()
         { "progress alert", Overlay::Progress, "topAlert", "topAlert", "topAlert", stays(), stays() },
         { "success alert", Overlay::Success, "alertButton0", "alertButton0", "alertButton0", closes(-1),
             closes(-1) },
-        { "login sheet", Overlay::LoginSheet, "sheetButton1", "sheetButton0", "sheetButton0", closes(), closes() },
+        { "login sheet", Overlay::LoginSheet, "sheetButton1", "sheetButton0", "sheetButton0", closes(),
+            closes() },
         { "row action sheet", Overlay::RowSheet, "sheetButton3", "sheetButton0", "sheetButton2", closes(),
             closes() },
         // Its "取消" is not a cancel button: Escape leaves it up.
         { "clear-favourites alert", Overlay::ClearFavourites, "alertButton0", "alertButton1", "alertButton1",
             clears, stays() },
-        { "update alert", Overlay::Update, "alertButton0", "alertButton1", "alertButton1", closes(), closes() },
+        { "update alert", Overlay::Update, "alertButton0", "alertButton1", "alertButton1", closes(),
+            closes() },
         { "composer", Overlay::Composer, "sheetButton1", "sheetButton0", "sheetButton0", closes(), closes() },
     };
     for (const Kind &kind : kinds) {
-        const auto row = [&](const char *keysName, const QString &keys, const QString &focus, Outcome outcome) {
-            QTest::addRow("%s, %s", kind.name, keysName) << kind.overlay << keys << focus << outcome;
-        };
+        const auto row
+            = [&](const char *keysName, const QString &keys, const QString &focus, Outcome outcome) {
+                  QTest::addRow("%s, %s", kind.name, keysName) << kind.overlay << keys << focus << outcome;
+              };
         row("Tab", "Tab", kind.nextFocus, stays());
         row("Backtab", "Backtab", kind.previousFocus, stays());
         row("Space", "Space", kind.activated.closes ? QString() : kind.firstFocus, kind.activated);
