@@ -55,6 +55,12 @@ void ModalPanel::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
     emit didDismissWithButtonIndex(buttonIndex);
 }
 
+void ModalPanel::dismissWhenDestroyed(QObject *owner)
+{
+    if (owner)
+        connect(owner, &QObject::destroyed, this, [this] { dismissWithClickedButtonIndex(0, false); });
+}
+
 void ModalPanel::tapButton(int buttonIndex)
 {
     if (!isVisible() || buttonIndex < 0 || buttonIndex >= numberOfButtons())
