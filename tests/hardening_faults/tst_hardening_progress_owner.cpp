@@ -155,7 +155,7 @@ void TestProgressOwner::progressAlertGoesWithItsOwner()
     else
         delete requestOwner.data();
     QTRY_VERIFY(requestOwner.isNull());
-    QVERIFY2(m_harness->alerts().isEmpty(), "no alert without buttons is left on screen");
+    QTRY_VERIFY2(m_harness->alerts().isEmpty(), "no alert without buttons is left on screen");
     QVERIFY(!m_harness->overlays().isModal());
     QVERIFY(m_harness->nothingShown());
 }

@@ -212,8 +212,8 @@ void TestToolkitPanels::progressAlertGoesWithTheRequestOwner()
 
     // Its screen went away with the request: no answer will come to close it.
     delete screen;
-    QVERIFY(!hud->isVisible());
-    QVERIFY(!overlays.isModal());
+    QTRY_VERIFY(!overlays.isModal());
+    QVERIFY(overlays.shownAlerts().isEmpty());
     QCOMPARE(clicked.count(), 0);
     runDeferredDeletes();
     QVERIFY(hud.isNull());

@@ -57,8 +57,12 @@ void ModalPanel::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
 
 void ModalPanel::dismissWhenDestroyed(QObject *owner)
 {
+    // Queued: closing tells the overlays' listeners, and some of them may hang on the owner,
+    // which is only half there while it emits destroyed().
     if (owner)
-        connect(owner, &QObject::destroyed, this, [this] { dismissWithClickedButtonIndex(0, false); });
+        connect(
+            owner, &QObject::destroyed, this, [this] { dismissWithClickedButtonIndex(0, false); },
+            Qt::QueuedConnection);
 }
 
 void ModalPanel::tapButton(int buttonIndex)
