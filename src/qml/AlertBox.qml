@@ -34,7 +34,9 @@ FocusScope {
     readonly property int firstFocusButton: {
         if (!alert)
             return -1
-        return alert.cancelButtonIndex >= 0 ? alert.cancelButtonIndex : buttonOrder.length > 0 ? buttonOrder[0] : -1
+        if (alert.cancelButtonIndex >= 0)
+            return alert.cancelButtonIndex
+        return buttonOrder.length > 0 ? buttonOrder[0] : -1
     }
 
     objectName: isTop ? "topAlert" : ""

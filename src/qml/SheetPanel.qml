@@ -26,7 +26,9 @@ FocusScope {
     readonly property int firstFocusButton: {
         if (!sheet)
             return -1
-        return sheet.cancelButtonIndex >= 0 ? sheet.cancelButtonIndex : groupedButtons.length > 0 ? groupedButtons[0] : -1
+        if (sheet.cancelButtonIndex >= 0)
+            return sheet.cancelButtonIndex
+        return groupedButtons.length > 0 ? groupedButtons[0] : -1
     }
 
     objectName: isTop ? "topSheet" : ""
