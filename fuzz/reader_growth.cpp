@@ -1,0 +1,112 @@
+// Slowness, not crashes. The input is a pattern: [reader] prefix NUL unit NUL suffix. The
+// target builds the document with the unit repeated about 4 KiB worth of times and ten times
+// as many ("%1" in the unit becomes the repetition's number, so names differ) and times one
+// reader on both: the client's answer reader (reader byte 0), the service's request reader (1)
+// or the JSON reader (2). Time per byte that grows more than a small factor is a finding.
+// BRISA_FUZZ_REPLAY set (the corpus replay in the sanitized build) reads without timing.
+#include "FuzzCheck.h"
+#include "SoapCodec.h"
+#include "service/LenientJson.h"
+#include "service/XMLAnalyticUtil.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr qsizetype smallRepeatedBytes = 4096;
+constexpr double allowedGrowth = 4.0;
+// Below this the large document is read too fast for its time to mean anything.
+constexpr double meaningfulSeconds = 100e-6;
+
+bool timing = true;
+
+QByteArray document(
+    const QByteArray &prefix, const QByteArray &unit, const QByteArray &suffix, qsizetype count)
+{
+    const bool numbered = unit.contains("%1");
+    QByteArray out = prefix;
+    out.reserve(prefix.size() + suffix.size() + count * (unit.size() + (numbered ? 6 : 0)));
+    for (qsizetype i = 0; i < count; ++i)
+        out += numbered ? QByteArray(unit).replace("%1", QByteArray::number(i)) : unit;
+    return out + suffix;
+}
+
+void readOnce(int reader, const QByteArray &bytes)
+{
+    if (reader == 0) {
+        XMLAnalyticUtil answerReader;
+        answerReader.parserXML(QString::fromUtf8(bytes));
+    } else if (reader == 1) {
+        QString problem;
+        SoapCodec::read(bytes, &problem);
+    } else {
+        LenientJson::parse(bytes);
+    }
+}
+
+double bestSecondsPerByte(int reader, const QByteArray &bytes, int repetitions, double *best)
+{
+    *best = 1e9;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        readOnce(reader, bytes);
+        *best = std::min(
+            *best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return *best / double(bytes.size());
+}
+
+double growth(
+    int reader, const QByteArray &small, const QByteArray &large, int repetitions, double *largeSeconds)
+{
+    double smallSeconds = 0;
+    const double smallPerByte = bestSecondsPerByte(reader, small, repetitions, &smallSeconds);
+    return bestSecondsPerByte(reader, large, repetitions, largeSeconds) / smallPerByte;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+    timing = std::getenv("BRISA_FUZZ_REPLAY") == nullptr;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int reader = data[0] % 3;
+    const QByteArrayList parts
+        = QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)).split('\0');
+    if (parts.size() != 3 || parts[1].isEmpty())
+        return 0;
+    const qsizetype count = std::max<qsizetype>(1, smallRepeatedBytes / parts[1].size());
+    const QByteArray small = document(parts[0], parts[1], parts[2], count);
+    const QByteArray large = document(parts[0], parts[1], parts[2], count * 10);
+    if (!timing) {
+        readOnce(reader, small);
+        readOnce(reader, large);
+        return 0;
+    }
+    double largeSeconds = 0;
+    double grown = growth(reader, small, large, 3, &largeSeconds);
+    if (grown > allowedGrowth && largeSeconds > meaningfulSeconds)
+        grown = growth(reader, small, large, 9, &largeSeconds); // a busy moment, or a finding
+    if (grown > allowedGrowth && largeSeconds > meaningfulSeconds)
+        std::fprintf(stderr, "time per byte grew %.1f times from %lld to %lld bytes (%.3f s)\n", grown,
+            static_cast<long long>(small.size()), static_cast<long long>(large.size()), largeSeconds);
+    BRISA_FUZZ_CHECK(grown <= allowedGrowth || largeSeconds <= meaningfulSeconds);
+    return 0;
+}
