@@ -110,7 +110,7 @@ GROWTH = [
     # prefixed lookups, attribute lists, deep nesting in the Header.
     growth(1, REQUEST.split("<ws:login>")[0] + "<ws:login", ' attr%1=""', ">" + REQUEST.split("<ws:login>")[1]),
     growth(1, REQUEST.split("<soapenv:Header/>")[0] + '<soapenv:Header><d xmlns:p="v">',
-           '<e xmlns:q%1="u"><p:x/></e>', "</d></soapenv:Header>" + REQUEST.split("<soapenv:Header/>")[1]),
+           '<e xmlns:q%1="u"><p:x/>', "</d></soapenv:Header>" + REQUEST.split("<soapenv:Header/>")[1]),
     growth(1, "<!DOCTYPE e [<!ATTLIST e", ' a%1 CDATA "x"', ">]>" + REQUEST),
     growth(1, REQUEST.split("<soapenv:Header/>")[0] + "<soapenv:Header>", "<a>",
            "</soapenv:Header>" + REQUEST.split("<soapenv:Header/>")[1]),

@@ -1,5 +1,5 @@
 // Slowness, not crashes. The input is a pattern: [reader] prefix NUL unit NUL suffix. The
-// target builds the document with the unit repeated about 4 KiB worth of times and ten times
+// target builds the document with the unit repeated about 16 KiB worth of times and ten times
 // as many ("%1" in the unit becomes the repetition's number, so names differ) and times one
 // reader on both: the client's answer reader (reader byte 0), the service's request reader (1)
 // or the JSON reader (2). Time per byte that grows more than a small factor is a finding.
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr qsizetype smallRepeatedBytes = 4096;
+constexpr qsizetype smallRepeatedBytes = 16384;
 constexpr double allowedGrowth = 4.0;
 // Below this the large document is read too fast for its time to mean anything.
 constexpr double meaningfulSeconds = 100e-6;
