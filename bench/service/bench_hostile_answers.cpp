@@ -52,7 +52,7 @@ QByteArray manyAttributes(qsizetype size)
 // The worst the reader still reads: empty elements up to its tokenizer share, the rest plain.
 QByteArray markupAtTheShare(qsizetype size)
 {
-    return padded(QByteArray("<a/>").repeated((8192 + size / 128 - 400) / 4), {}, size);
+    return padded(QByteArray("<a/>").repeated((5120 + size / 256 - 400) / 4), {}, size);
 }
 
 QByteArray denseMarkup(qsizetype size)

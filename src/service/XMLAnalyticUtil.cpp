@@ -9,11 +9,12 @@
 namespace {
 
 // The tokenizer reads markup, and text outside long plain runs, fifty to a hundred times slower
-// per character than the shortcut copies a run. The platform's answers carry a few hundred such
-// characters around one long text; beyond this allowance and share of an answer the reader
-// refuses it, so that no answer takes much longer to read than a plain one of its size.
-constexpr qsizetype tokenizerAllowance = 8192;
-constexpr qsizetype tokenizerShare = 128;
+// per character than the shortcut copies a run. The platform's answers give it their envelope
+// and, when shorter than a shortcut run, their text; beyond that allowance and a share of the
+// answer the reader refuses it, so that no answer takes much longer to read than a plain one of
+// its size.
+constexpr qsizetype tokenizerAllowance = XMLAnalyticUtil::shortcutRunLength + 1024;
+constexpr qsizetype tokenizerShare = 256;
 
 QList<XmlPlainText::Run> runsOf(const QString &document, qsizetype minimumLength)
 {

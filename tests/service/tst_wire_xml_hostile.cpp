@@ -32,6 +32,7 @@ private slots:
     {
         QTest::addColumn<QString>("xml");
         QTest::newRow("64 attributes") << answer(attributes(64), token);
+        QTest::newRow("text just too short for the shortcut") << answer({}, QString(4095, u'A'));
         QTest::newRow("64 namespace declarations in scope")
             << answer(namespaceDeclarations(62), token); // and the two of the elements around
         QTest::newRow("declarations of closed elements leave the scope")
@@ -40,9 +41,9 @@ private slots:
             << answer(u" x=\""_s + repeated(u"a=", 100) + u'"', token,
                    u"<!--"_s + attributes(100) + u"--><h><![CDATA[<a"_s + attributes(100) + u">]]></h>"_s);
         QTest::newRow("markup within the tokenizer's share of a long answer")
-            << answer({}, base64Lines(2'000'000), repeated(u"<h a=\"1\">x</h>", 1000));
+            << answer({}, base64Lines(2'000'000), repeated(u"<h a=\"1\">x</h>", 600));
         QTest::newRow("error page of a gateway") << u"<html><head><title>502</title></head><body>"_s
-                + repeated(u"<p>Bad Gateway</p>", 300) + u"</body></html>"_s;
+                + repeated(u"<p>Bad Gateway</p>", 200) + u"</body></html>"_s;
     }
     void readAtTheLimits()
     {
@@ -103,7 +104,7 @@ private slots:
         QTest::newRow("references") << Build([](qsizetype n) { return answer({}, repeated(u"&#65;", n)); })
                                     << qsizetype(10'000);
         QTest::newRow("markup at the tokenizer's share") << Build([](qsizetype n) {
-            return answer({}, base64Lines(n * 128), repeated(u"<a/>", (n + 7000) / 4));
+            return answer({}, base64Lines(n * 256), repeated(u"<a/>", (n + 4000) / 4));
         }) << qsizetype(1000);
         QTest::newRow("plain answer in lines")
             << Build([](qsizetype n) { return answer({}, base64Lines(n)); }) << qsizetype(50'000);
