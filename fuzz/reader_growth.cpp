@@ -25,49 +25,59 @@ namespace {
 
 constexpr qsizetype smallRepeatedBytes = 16384;
 constexpr double allowedGrowth = 4.0;
-// Below this the large document is read too fast for its time to mean anything.
-constexpr double meaningfulSeconds = 100e-6;
+// Below this the large document is read too fast for its time to mean anything under the
+// sanitizers, where allocating and first touching fresh memory weigh more than the reading.
+constexpr double meaningfulSeconds = 1e-3;
 
 bool timing = true;
 
-QByteArray document(
-    const QByteArray &prefix, const QByteArray &unit, const QByteArray &suffix, qsizetype count)
+// A document as its reader takes it: the answer reader gets text already decoded.
+struct Input
 {
+    QByteArray bytes;
+    QString text;
+};
+
+Input document(int reader, const QByteArrayList &pattern, qsizetype count)
+{
+    const QByteArray &unit = pattern[1];
     const bool numbered = unit.contains("%1");
-    QByteArray out = prefix;
-    out.reserve(prefix.size() + suffix.size() + count * (unit.size() + (numbered ? 6 : 0)));
+    Input input { pattern[0], {} };
+    input.bytes.reserve(pattern[0].size() + pattern[2].size() + count * (unit.size() + (numbered ? 6 : 0)));
     for (qsizetype i = 0; i < count; ++i)
-        out += numbered ? QByteArray(unit).replace("%1", QByteArray::number(i)) : unit;
-    return out + suffix;
+        input.bytes += numbered ? QByteArray(unit).replace("%1", QByteArray::number(i)) : unit;
+    input.bytes += pattern[2];
+    if (reader == 0)
+        input.text = QString::fromUtf8(input.bytes);
+    return input;
 }
 
-void readOnce(int reader, const QByteArray &bytes)
+void readOnce(int reader, const Input &input)
 {
     if (reader == 0) {
         XMLAnalyticUtil answerReader;
-        answerReader.parserXML(QString::fromUtf8(bytes));
+        answerReader.parserXML(input.text);
     } else if (reader == 1) {
         QString problem;
-        SoapCodec::read(bytes, &problem);
+        SoapCodec::read(input.bytes, &problem);
     } else {
-        LenientJson::parse(bytes);
+        LenientJson::parse(input.bytes);
     }
 }
 
-double bestSecondsPerByte(int reader, const QByteArray &bytes, int repetitions, double *best)
+double bestSecondsPerByte(int reader, const Input &input, int repetitions, double *best)
 {
     *best = 1e9;
     for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        readOnce(reader, bytes);
-        *best = std::min(
-            *best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        readOnce(reader, input);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        *best = std::min(*best, took.count());
     }
-    return *best / double(bytes.size());
+    return *best / double(input.bytes.size());
 }
 
-double growth(
-    int reader, const QByteArray &small, const QByteArray &large, int repetitions, double *largeSeconds)
+double growth(int reader, const Input &small, const Input &large, int repetitions, double *largeSeconds)
 {
     double smallSeconds = 0;
     const double smallPerByte = bestSecondsPerByte(reader, small, repetitions, &smallSeconds);
@@ -88,13 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 3)
         return 0;
     const int reader = data[0] % 3;
-    const QByteArrayList parts
+    const QByteArrayList pattern
         = QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)).split('\0');
-    if (parts.size() != 3 || parts[1].isEmpty())
+    if (pattern.size() != 3 || pattern[1].isEmpty())
         return 0;
-    const qsizetype count = std::max<qsizetype>(1, smallRepeatedBytes / parts[1].size());
-    const QByteArray small = document(parts[0], parts[1], parts[2], count);
-    const QByteArray large = document(parts[0], parts[1], parts[2], count * 10);
+    const qsizetype count = std::max<qsizetype>(1, smallRepeatedBytes / pattern[1].size());
+    const Input small = document(reader, pattern, count);
+    const Input large = document(reader, pattern, count * 10);
     if (!timing) {
         readOnce(reader, small);
         readOnce(reader, large);
@@ -106,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         grown = growth(reader, small, large, 9, &largeSeconds); // a busy moment, or a finding
     if (grown > allowedGrowth && largeSeconds > meaningfulSeconds)
         std::fprintf(stderr, "time per byte grew %.1f times from %lld to %lld bytes (%.3f s)\n", grown,
-            static_cast<long long>(small.size()), static_cast<long long>(large.size()), largeSeconds);
+            static_cast<long long>(small.bytes.size()), static_cast<long long>(large.bytes.size()),
+            largeSeconds);
     BRISA_FUZZ_CHECK(grown <= allowedGrowth || largeSeconds <= meaningfulSeconds);
     return 0;
 }
