@@ -2,8 +2,8 @@
 
 #include "more/MoreTestSupport.h"
 
+#include "BusiInfo.h"
 #include "brisa_nordoAppDelegate.h"
-#include "catalogue/BusiInfo.h"
 #include "support/CannedService.h"
 #include "support/QuickTestWindow.h"
 
