@@ -132,7 +132,7 @@ void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
 
 void TestRoadOfARecommendation::spaceOnTheSuccessAlertSendsNothingMore()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     ServiceProcess *service = ServiceProcess::running();
     KeyChainUtil::save(KeyChainUtil::KEY_USER_PHONE, ServiceProcess::demoPhone());
     KeyChainUtil::save(KeyChainUtil::KEY_USER_PWD, ServiceProcess::demoPassword());
@@ -148,7 +148,7 @@ void TestRoadOfARecommendation::spaceOnTheSuccessAlertSendsNothingMore()
     QTest::keyClick(app.ui().window(), Qt::Key_Space);
     QVERIFY2(app.waitForScreen(3, "基础套餐"), qPrintable(app.lastError()));
     QTest::keyClick(app.ui().window(), Qt::Key_Space);
-    QTRY_VERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
+    QTRY_VERIFY(m_client.delegate().overlays()->shownAlerts().isEmpty());
     QCOMPARE(app.stack()->depth(), 3);
     QCOMPARE(service->recommendations(ServiceProcess::demoPhone()).size(), storedBefore + 1);
 }
