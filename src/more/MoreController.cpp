@@ -24,7 +24,13 @@ bool isStored(const char *key)
 
 MoreController::MoreController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource({ .numberOfSections = [this] { return numberOfSectionsInTableView(); },
+        .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+        .cellForRow
+        = [this](int section, int row) { return tableViewCellForRowAtIndexPath(section, row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this, &MoreController::tableViewDidSelectRowAtIndexPath);
+}
 
 QString MoreController::shareMessage()
 {
@@ -39,7 +45,7 @@ void MoreController::viewDidLoad()
     ViewController::viewDidLoad();
     initData();
     m_updateVersionUtil = new UpdateVersionUtil(this);
-    reloadData();
+    m_rows.reloadData();
 }
 
 void MoreController::viewWillAppear(bool animated)
@@ -49,7 +55,7 @@ void MoreController::viewWillAppear(bool animated)
     m_helpDictionary.clear();
     m_iconDictionary.clear();
     initData();
-    reloadData();
+    m_rows.reloadData();
 }
 
 void MoreController::initData()
@@ -103,16 +109,6 @@ TableRow MoreController::tableViewCellForRowAtIndexPath(int section, int row) co
         }
     }
     return cell;
-}
-
-void MoreController::reloadData()
-{
-    QList<TableRow> cells;
-    for (int section = 0; section < numberOfSectionsInTableView(); ++section) {
-        for (int row = 0; row < tableViewNumberOfRowsInSection(section); ++row)
-            cells << tableViewCellForRowAtIndexPath(section, row);
-    }
-    m_rows.setRows(cells);
 }
 
 void MoreController::tableViewDidSelectRowAtIndexPath(int section, int row)
