@@ -72,7 +72,7 @@ AlertView *AccountDetailsController::startRequest(const ServiceCall &call)
 {
     if (!m_connection->start(call))
         return nullptr;
-    return BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    return BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
 }
 
 void AccountDetailsController::connectionDidFailWithError(const QString &)

@@ -113,7 +113,7 @@ void LoginController::loginAction()
     login(phone, password);
     // Shown only for a request that is on its way; one that could not start leaves none.
     if (m_connection->busy())
-        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("数据请求中，请稍候..."));
+        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("数据请求中，请稍候..."), this);
 }
 
 void LoginController::login(const QString &opPhone, const QString &loginPwd)

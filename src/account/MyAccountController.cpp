@@ -85,7 +85,7 @@ void MyAccountController::bindButtonPressed()
     }
     // A call that could not be started leaves no progress alert behind.
     if (login(phone, password))
-        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
 }
 
 bool MyAccountController::login(const QString &opPhone, const QString &loginPwd)

@@ -146,7 +146,7 @@ void UserQueryController::searchButtonPressed()
         { QStringLiteral("endMonth"), end } };
     qCDebug(lcAccountScreens, "paramDic --->%s", qUtf8Printable(AnswerText::logText(logged)));
 
-    m_recordsInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+    m_recordsInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
     if (!m_connection->start(ServiceOperations::queryRecommendRecords(phone, start, end, token)))
         dismissProgressAlert();
 }

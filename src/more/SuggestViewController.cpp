@@ -84,7 +84,7 @@ void SuggestViewController::sendSuggest()
     }
     const QString phone
         = KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)).value_or(QStringLiteral(""));
-    m_suggestInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+    m_suggestInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
     const ServiceCall call
         = ServiceOperations::saveSuggestInfo(phone, m_popupView->selectContentLabel(), content);
     // The connection logs a call that cannot start.

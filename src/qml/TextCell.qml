@@ -10,6 +10,7 @@ AbstractButton {
     property string textName
     property bool multiline: false
 
+    focusPolicy: Qt.TabFocus
     Accessible.name: text
 
     background: Rectangle {

@@ -52,7 +52,7 @@ void UpdateVersionUtil::checkVersionInfo(
     m_cometag = comeTag;
     m_tagmun = VersionCheck;
     if (comeTag)
-        m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+        m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
     startRequest(ServiceOperations::queryVersionInfo(clientVersion, dataVersion));
 }
 
@@ -60,7 +60,7 @@ void UpdateVersionUtil::busiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
     startRequest(ServiceOperations::queryBusiInfo());
 }
 
@@ -68,7 +68,7 @@ void UpdateVersionUtil::hotBusiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
     startRequest(ServiceOperations::queryBusiHotInfo());
 }
 
