@@ -2,16 +2,16 @@
 // that owns the request goes first (popped, destroyed), its request goes with it and no answer
 // comes: the alert must go too, or nothing can ever be touched again. Every owner of a
 // progress alert, with a request the loopback server holds open.
-#include "account/LoginController.h"
-#include "account/MyAccountController.h"
-#include "account/UserBankController.h"
-#include "account/UserInfoController.h"
-#include "account/UserQueryController.h"
-#include "catalogue/UpdateVersionUtil.h"
-#include "more/PlaceHoldetForTextView.h"
-#include "more/SuggestViewController.h"
-#include "recommend/BusiRecommendViewController.h"
-#include "recommend/QinyouNetViewController.h"
+#include "BusiRecommendViewController.h"
+#include "LoginController.h"
+#include "MyAccountController.h"
+#include "PlaceHoldetForTextView.h"
+#include "QinyouNetViewController.h"
+#include "SuggestViewController.h"
+#include "UpdateVersionUtil.h"
+#include "UserBankController.h"
+#include "UserInfoController.h"
+#include "UserQueryController.h"
 #include "support/CannedService.h"
 #include "support/ScreenHarness.h"
 

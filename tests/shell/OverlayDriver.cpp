@@ -1,9 +1,9 @@
 #include "OverlayDriver.h"
 
 #include "ActionSheet.h"
-#include "browse/BusiListController.h"
-#include "catalogue/SqliteUtil.h"
-#include "recommend/BusiRecommendViewController.h"
+#include "BusiListController.h"
+#include "BusiRecommendViewController.h"
+#include "SqliteUtil.h"
 
 #include <QGuiApplication>
 #include <QMap>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "more/MoreTestSupport.h"
+#include "MoreTestSupport.h"
 
+#include "BusiInfo.h"
 #include "brisa_nordoAppDelegate.h"
-#include "catalogue/BusiInfo.h"
 #include "support/CannedService.h"
 #include "support/QuickTestWindow.h"
 

@@ -6,9 +6,9 @@
 
 #include "BRISAUtil.h"
 #include "BrisaViews.h"
+#include "BusiRecommendViewController.h"
+#include "SearchController.h"
 #include "SoapConnection.h"
-#include "browse/SearchController.h"
-#include "recommend/BusiRecommendViewController.h"
 
 #include <QGuiApplication>
 #include <QPointer>
