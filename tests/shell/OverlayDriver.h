@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MoreTestSupport.h"
+#include "more/MoreTestSupport.h"
 
 #include "BusiInfo.h"
 #include "brisa_nordoAppDelegate.h"
