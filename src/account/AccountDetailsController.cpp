@@ -47,6 +47,9 @@ void AccountDetailsController::createTableView()
     if (m_tableView)
         return;
     m_tableView = new TableRowModel(this);
+    m_tableView->setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
     reloadData();
     emit mTableViewChanged();
 }
@@ -60,12 +63,9 @@ void AccountDetailsController::setValues(const QStringList &values)
 
 void AccountDetailsController::reloadData()
 {
-    if (!m_tableView)
-        return;
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_tableView->setRows(cells);
+    // The labels and values wait for the table the screen builds.
+    if (m_tableView)
+        m_tableView->reloadData();
 }
 
 AlertView *AccountDetailsController::startRequest(const ServiceCall &call)

@@ -13,17 +13,20 @@
 
 UserController::UserController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this,
+        [this](int, int row) { tableViewDidSelectRowAtIndexPath(row); });
+}
 
 void UserController::viewDidLoad()
 {
     m_imageArr = { QStringLiteral("user_info.png"), QStringLiteral("user_bank.png"),
         QStringLiteral("user_query.png") };
     m_titleArr = { QStringLiteral("个人信息"), QStringLiteral("银行账户"), QStringLiteral("推荐记录") };
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setRows(cells);
+    m_rows.reloadData();
 }
 
 int UserController::tableViewNumberOfRowsInSection(int) const

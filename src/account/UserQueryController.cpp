@@ -205,10 +205,10 @@ void UserQueryController::showResults()
     if (m_subviews.size() > formSubviewCount)
         removeResults();
     m_resultsTable = new TableRowModel(this);
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_resultsTable->setRows(cells);
+    m_resultsTable->setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    m_resultsTable->reloadData();
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();
 }

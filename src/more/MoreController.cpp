@@ -16,7 +16,13 @@
 
 MoreController::MoreController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource({ .numberOfSections = [this] { return numberOfSectionsInTableView(); },
+        .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+        .cellForRow
+        = [this](int section, int row) { return tableViewCellForRowAtIndexPath(section, row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this, &MoreController::tableViewDidSelectRowAtIndexPath);
+}
 
 QString MoreController::shareMessage()
 {
@@ -31,7 +37,7 @@ void MoreController::viewDidLoad()
     ViewController::viewDidLoad();
     initData();
     m_updateVersionUtil = new UpdateVersionUtil(this);
-    reloadData();
+    m_rows.reloadData();
 }
 
 void MoreController::viewWillAppear(bool animated)
@@ -41,7 +47,7 @@ void MoreController::viewWillAppear(bool animated)
     m_helpDictionary.clear();
     m_iconDictionary.clear();
     initData();
-    reloadData();
+    m_rows.reloadData();
 }
 
 void MoreController::initData()
@@ -95,16 +101,6 @@ TableRow MoreController::tableViewCellForRowAtIndexPath(int section, int row) co
         }
     }
     return cell;
-}
-
-void MoreController::reloadData()
-{
-    QList<TableRow> cells;
-    for (int section = 0; section < numberOfSectionsInTableView(); ++section) {
-        for (int row = 0; row < tableViewNumberOfRowsInSection(section); ++row)
-            cells << tableViewCellForRowAtIndexPath(section, row);
-    }
-    m_rows.setRows(cells);
 }
 
 void MoreController::tableViewDidSelectRowAtIndexPath(int section, int row)
