@@ -21,7 +21,6 @@ public:
 
     explicit AboutBrisaController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/AboutBrisaView.qml")); }
 
     const QStringList &groupTitleArr() const { return m_groupTitleArr; }
 

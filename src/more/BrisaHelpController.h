@@ -17,7 +17,6 @@ class BrisaHelpController : public ViewController
 public:
     explicit BrisaHelpController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/BrisaHelpView.qml")); }
 
     const QStringList &titleArr() const { return m_titleArr; }
     const QStringList &brisaHelpArr() const { return m_brisaHelpArr; }

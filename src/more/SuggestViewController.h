@@ -26,7 +26,6 @@ public:
 
     explicit SuggestViewController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/SuggestView.qml")); }
 
     QStringList groupTitleArr() const { return m_groupTitleArr; }
     QStringList suggestTypeArr() const { return m_suggestTypeArr; }

@@ -29,7 +29,7 @@ Item {
             function loadScreenView() {
                 if (!page.controller || !page.controller.viewLoaded || view.item)
                     return
-                const source = page.controller.viewSource
+                const source = ScreenViews.viewOf(page.controller)
                 if (source.toString() !== "")
                     view.setSource(Qt.resolvedUrl(source), { controller: page.controller })
             }
