@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // One alert: title, message, optional content, buttons. Two buttons sit side by side in index
 // order; otherwise they are stacked with the cancel button last. A progress alert is a dark
@@ -7,7 +9,7 @@ import QtQuick.Controls.Basic
 Rectangle {
     id: box
 
-    property var alert
+    property AlertView alert
     property bool isTop: false
     property real maximumHeight: 440
 

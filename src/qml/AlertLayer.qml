@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Brisa
 
 // The shown alerts over a dimmed window; the newest is on top and is the one that takes taps.
 Item {
     id: alertLayer
 
-    required property var overlays
+    required property ScreenOverlays overlays
 
     visible: overlays.alerts.count > 0
 
@@ -23,7 +25,7 @@ Item {
         model: alertLayer.overlays.alerts
 
         AlertBox {
-            required property var overlay
+            required property AlertView overlay
             required property int index
 
             alert: overlay

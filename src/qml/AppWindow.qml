@@ -1,13 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // The phone window: status strip, one navigation stack per tab, the tab bar, and the sheet,
 // alert and toast layers over everything. Wider than tall counts as landscape.
 ApplicationWindow {
     id: window
 
-    required property var tabBarController
-    required property var overlays
+    required property TabBarController tabBarController
+    required property ScreenOverlays overlays
 
     readonly property bool landscape: width > height
 

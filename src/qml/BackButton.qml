@@ -9,11 +9,10 @@ AbstractButton {
     readonly property int arrowDepth: 10
 
     implicitHeight: 30
-    implicitWidth: Math.min(120, label.implicitWidth)
+    implicitWidth: Math.min(120, implicitContentWidth)
     Accessible.name: text
 
     background: Canvas {
-        id: shape
         readonly property color fill: button.down ? Qt.darker(button.tint, 1.5) : Qt.darker(button.tint, 1.15)
         onFillChanged: requestPaint()
         onWidthChanged: requestPaint()
@@ -40,7 +39,6 @@ AbstractButton {
     }
 
     contentItem: PlainText {
-        id: label
         leftPadding: button.arrowDepth + 6
         rightPadding: 8
         horizontalAlignment: Text.AlignHCenter

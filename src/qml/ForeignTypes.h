@@ -49,21 +49,24 @@
 
 #include <QtQml/qqml.h>
 
-// A C++-made class of a lower layer, named for QML by its own class name.
-#define BRISA_QML_FOREIGN(Type)                                                                    \
+// A C++-made class of a lower layer, named for QML as `Name`.
+#define BRISA_QML_FOREIGN_AS(Type, Name)                                                           \
     struct Type##QmlType                                                                           \
     {                                                                                              \
         Q_GADGET                                                                                   \
         QML_FOREIGN(Type)                                                                          \
-        QML_NAMED_ELEMENT(Type)                                                                    \
+        QML_NAMED_ELEMENT(Name)                                                                    \
         QML_UNCREATABLE("made in C++")                                                             \
     };
+// ... by its own class name.
+#define BRISA_QML_FOREIGN(Type) BRISA_QML_FOREIGN_AS(Type, Type)
 
 // toolkit
 BRISA_QML_FOREIGN(ViewController)
 BRISA_QML_FOREIGN(NavigationController)
 BRISA_QML_FOREIGN(NavigationItem)
-BRISA_QML_FOREIGN(NavigationBar)
+// The module has views of these names; the state behind them is named apart.
+BRISA_QML_FOREIGN_AS(NavigationBar, NavigationBarState)
 BRISA_QML_FOREIGN(BarButtonItem)
 BRISA_QML_FOREIGN(TabBarController)
 BRISA_QML_FOREIGN(TabBarItem)
@@ -80,8 +83,8 @@ BRISA_QML_FOREIGN(TextFieldState)
 // browse
 BRISA_QML_FOREIGN(MosaicViewController)
 BRISA_QML_FOREIGN(BusiController)
-BRISA_QML_FOREIGN(MosaicView)
-BRISA_QML_FOREIGN(MosaicItemView)
+BRISA_QML_FOREIGN_AS(MosaicView, MosaicViewState)
+BRISA_QML_FOREIGN_AS(MosaicItemView, MosaicItemViewState)
 BRISA_QML_FOREIGN(BusiListController)
 BRISA_QML_FOREIGN(SearchController)
 BRISA_QML_FOREIGN(SearchBar)

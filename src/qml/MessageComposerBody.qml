@@ -1,11 +1,12 @@
 import QtQuick
+import Brisa
 
 // The SMS composer's page inside its sheet: a bar in the composer's tint, the empty
 // recipient line and the message as it will be sent.
 Item {
     id: body
 
-    property var controller
+    property MessageComposer controller
 
     implicitHeight: column.implicitHeight
 

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Brisa
 
 // The shown action sheets over a dimmed window; the newest is on top and takes the taps.
 Item {
     id: sheetLayer
 
-    required property var overlays
+    required property ScreenOverlays overlays
 
     visible: overlays.sheets.count > 0
 
@@ -22,7 +24,7 @@ Item {
         model: sheetLayer.overlays.sheets
 
         SheetPanel {
-            required property var overlay
+            required property ActionSheet overlay
             required property int index
 
             sheet: overlay

@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // One action sheet: the title and the buttons in index order (destructive first, in red);
 // the cancel button stands apart at the bottom.
 Item {
     id: panel
 
-    property var sheet
+    property ActionSheet sheet
     property bool isTop: false
 
     readonly property var groupedButtons: {

@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // The tab bar: one button per tab with its pictogram and title; the selected one lit.
 Rectangle {
     id: strip
 
-    required property var tabBarController
+    required property TabBarController tabBarController
 
     height: Theme.tabBarHeight
     gradient: Gradient {
@@ -25,7 +27,7 @@ Rectangle {
                 id: tab
 
                 required property int index
-                readonly property var tabItem: {
+                readonly property TabBarItem tabItem: {
                     const stack = strip.tabBarController.viewControllerAt(index)
                     return stack ? stack.tabBarItem : null
                 }
@@ -45,7 +47,6 @@ Rectangle {
 
                 contentItem: Item {
                     Image {
-                        id: icon
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 2
                         width: 30
@@ -57,8 +58,7 @@ Rectangle {
                     }
                     PlainText {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.top: icon.bottom
-                        anchors.topMargin: 1
+                        y: 33 // one pixel below the pictogram
                         color: tab.selected ? "white" : "#9a9a9a"
                         font.family: Theme.fontFamily
                         font.pixelSize: 10

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brisa
 
@@ -6,7 +7,7 @@ import Brisa
 Flickable {
     id: table
 
-    property var rows
+    property TableRowModel rows
 
     contentWidth: width
     contentHeight: column.height + 20

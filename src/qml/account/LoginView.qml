@@ -6,7 +6,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property LoginController controller
     readonly property var frames: controller.frames
 
     color: Qt.rgba(230 / 255, 230 / 255, 230 / 255, 1)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
@@ -7,7 +8,7 @@ import Brisa
 Item {
     id: content
 
-    required property var controller
+    required property PickerController controller
 
     // Where this content starts below the sheet's own title.
     readonly property real titleSpace: parent ? parent.y : 0

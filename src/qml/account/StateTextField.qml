@@ -8,7 +8,7 @@ import Brisa
 PlainTextField {
     id: field
 
-    required property var fieldState
+    required property TextFieldState fieldState
     // Takes the keyboard away from the field when the state resigns.
     property Item focusSink: parent
     signal returnPressed

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The records form: two month fields and, after a query with results, the results title and
@@ -7,9 +7,9 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property UserQueryController controller
 
-    readonly property var resultsTable: controller.resultsTable
+    readonly property TableRowModel resultsTable: controller.resultsTable
 
     color: Theme.bgGrayColor
 

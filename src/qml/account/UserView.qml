@@ -1,12 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The account tab: its three rows in one section of a grouped table.
 Rectangle {
     id: view
 
-    required property var controller
+    required property UserController controller
 
     color: Theme.bgGrayColor
 

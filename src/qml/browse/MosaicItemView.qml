@@ -7,7 +7,7 @@ import Brisa
 Item {
     id: tile
 
-    required property var tileState
+    required property MosaicItemViewState tileState
 
     x: tileState.frame.x
     y: tileState.frame.y
@@ -29,7 +29,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 1
             source: tile.tileState.icon
-            sourceSize: Qt.size(64, 64)
+            sourceSize.width: 64
+            sourceSize.height: 64
             fillMode: Image.PreserveAspectFit
             smooth: true
         }

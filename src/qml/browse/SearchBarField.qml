@@ -7,7 +7,7 @@ import Brisa
 Rectangle {
     id: barView
 
-    required property var bar
+    required property SearchBar bar
 
     height: bar.height
     gradient: Gradient {
@@ -94,7 +94,7 @@ Rectangle {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         visible: barView.bar.showsCancelButton
-        implicitWidth: Math.max(50, cancelLabel.implicitWidth + 20)
+        implicitWidth: Math.max(50, implicitContentWidth + 20)
         implicitHeight: 30
         text: barView.bar.cancelButtonTitle
         Accessible.name: text
@@ -110,7 +110,6 @@ Rectangle {
         }
 
         contentItem: PlainText {
-            id: cancelLabel
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: "white"

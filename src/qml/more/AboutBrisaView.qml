@@ -3,5 +3,13 @@ import Brisa
 
 // The about page.
 TextTableView {
+    id: page
+
+    required property AboutBrisaController controller
+
     rowNamePrefix: "aboutRow"
+    tableRows: controller.rows
+    headerHeight: controller.headerHeight
+    onWidthKnown: width => page.controller.tableWidth = width
+    onRowClicked: section => page.controller.tableViewDidSelectRowAtIndexPath(section, 0)
 }

@@ -3,5 +3,13 @@ import Brisa
 
 // The help page.
 TextTableView {
+    id: page
+
+    required property BrisaHelpController controller
+
     rowNamePrefix: "helpRow"
+    tableRows: controller.rows
+    headerHeight: controller.headerHeight
+    onWidthKnown: width => page.controller.tableWidth = width
+    onRowClicked: section => page.controller.tableViewDidSelectRowAtIndexPath(section, 0)
 }

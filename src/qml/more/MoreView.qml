@@ -1,12 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The More menu: a grouped table of three sections without headers.
 Rectangle {
     id: view
 
-    required property var controller
+    required property MoreController controller
 
     color: Theme.bgGrayColor
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
@@ -7,7 +8,7 @@ import Brisa
 Item {
     id: list
 
-    property var controller
+    property PopupViewController controller
 
     readonly property rect frame: controller ? controller.popUpBoxTableViewFrame : Qt.rect(0, 0, 0, 0)
     // Where the alert put us: the list is placed from the alert's top instead.

@@ -1,12 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The feedback screen: a grouped table of two titled sections, the type box and the text.
 Rectangle {
     id: view
 
-    required property var controller
+    required property SuggestViewController controller
 
     color: Theme.bgGrayColor
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
@@ -8,12 +9,17 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    property TableRowModel tableRows
+    property real headerHeight
     property string rowNamePrefix: "textRow"
 
+    // The table's width as soon as it has one: the long-text rows' heights depend on it.
+    signal widthKnown(real width)
+    signal rowClicked(int section)
+
     color: "white"
-    onWidthChanged: if (controller && width > 0) controller.tableWidth = width
-    Component.onCompleted: if (controller && width > 0) controller.tableWidth = width
+    onWidthChanged: if (width > 0) widthKnown(width)
+    Component.onCompleted: if (width > 0) widthKnown(width)
 
     Flickable {
         id: table
@@ -29,7 +35,7 @@ Rectangle {
             width: table.width
 
             Repeater {
-                model: view.controller ? view.controller.rows : null
+                model: view.tableRows
 
                 Column {
                     id: entry
@@ -46,7 +52,7 @@ Rectangle {
                     Rectangle {
                         objectName: view.rowNamePrefix + "Header" + entry.section
                         width: parent.width
-                        height: view.controller.headerHeight
+                        height: view.headerHeight
                         gradient: Gradient {
                             GradientStop { position: 0.0; color: "#a4b3c1" }
                             GradientStop { position: 1.0; color: "#8a9bab" }
@@ -76,7 +82,7 @@ Rectangle {
                         enabled: entry.touchable
                         text: entry.text
                         Accessible.name: entry.text
-                        onClicked: view.controller.tableViewDidSelectRowAtIndexPath(entry.section, 0)
+                        onClicked: view.rowClicked(entry.section)
 
                         background: Rectangle {
                             color: cell.down ? "#0a7cf0" : "white"
