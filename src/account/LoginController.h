@@ -27,7 +27,6 @@ class LoginController : public ViewController
 public:
     explicit LoginController(QObject *parent = nullptr);
 
-
     TextFieldState *userPhoneText() { return &m_userPhoneText; }
     TextFieldState *userPwdText() { return &m_userPwdText; }
     bool isSaveSwitch() const { return m_isSaveSwitch; }

@@ -27,7 +27,6 @@ public:
 
     explicit MyAccountController(QObject *parent = nullptr);
 
-
     TextFieldState *userPhoneText() const { return m_userPhoneText; }
     TextFieldState *userPwdText() const { return m_userPwdText; }
     bool isBindButtonShown() const { return m_bindButtonShown; }

@@ -10,7 +10,6 @@ class UserBankController : public AccountDetailsController
 public:
     explicit UserBankController(QObject *parent = nullptr);
 
-
     AlertView *bankInfoAlert() const { return m_bankInfoAlert; }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;

@@ -10,7 +10,6 @@ class UserInfoController : public AccountDetailsController
 public:
     explicit UserInfoController(QObject *parent = nullptr);
 
-
     AlertView *userInfoAlert() const { return m_userInfoAlert; }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;

@@ -27,7 +27,6 @@ class SearchController : public ViewController
 public:
     explicit SearchController(QObject *parent = nullptr);
 
-
     const QList<BusiInfo> &busiInfoArr() const { return m_busiInfoArr; }
     // Both exist once the view has loaded.
     SearchBar *uiSearchBar() const { return m_uiSearchBar; }

@@ -21,7 +21,6 @@ public:
 
     explicit AboutBrisaController(QObject *parent = nullptr);
 
-
     const QStringList &groupTitleArr() const { return m_groupTitleArr; }
 
     int numberOfSectionsInTableView() const { return int(m_groupTitleArr.size()); }

@@ -17,7 +17,6 @@ class BrisaHelpController : public ViewController
 public:
     explicit BrisaHelpController(QObject *parent = nullptr);
 
-
     const QStringList &titleArr() const { return m_titleArr; }
     const QStringList &brisaHelpArr() const { return m_brisaHelpArr; }
 

@@ -26,7 +26,6 @@ public:
 
     explicit SuggestViewController(QObject *parent = nullptr);
 
-
     QStringList groupTitleArr() const { return m_groupTitleArr; }
     QStringList suggestTypeArr() const { return m_suggestTypeArr; }
     QString hintText() const { return m_hintText; }

@@ -36,7 +36,7 @@ Rectangle {
     width: 270
     height: Math.min(column.implicitHeight, maximumHeight)
     radius: 10
-    color: progress ? Qt.rgba(0, 0, 0, 0.8) : Theme.panelColor
+    color: progress ? Theme.progressPanelColor : Theme.panelColor
     clip: true
 
     Column {
@@ -122,7 +122,7 @@ Rectangle {
                     onClicked: box.alert.tapButton(modelData)
 
                     background: Rectangle {
-                        color: button.down ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+                        color: button.down ? Theme.buttonPressedColor : "transparent"
                         Rectangle {
                             width: parent.width
                             height: 1

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // The arrow-shaped back button of a navigation bar.
 AbstractButton {

@@ -40,6 +40,7 @@
 #include "TabBarItem.h"
 #include "TableRowModel.h"
 #include "TextFieldState.h"
+#include "Theme.h"
 #include "Toast.h"
 #include "UserBankController.h"
 #include "UserController.h"
@@ -50,16 +51,28 @@
 #include <QtQml/qqml.h>
 
 // A C++-made class of a lower layer, named for QML as `Name`.
-#define BRISA_QML_FOREIGN_AS(Type, Name)                                                           \
-    struct Type##QmlType                                                                           \
-    {                                                                                              \
-        Q_GADGET                                                                                   \
-        QML_FOREIGN(Type)                                                                          \
-        QML_NAMED_ELEMENT(Name)                                                                    \
-        QML_UNCREATABLE("made in C++")                                                             \
+#define BRISA_QML_FOREIGN_AS(Type, Name)                                                                     \
+    struct Type##QmlType                                                                                     \
+    {                                                                                                        \
+        Q_GADGET                                                                                             \
+        QML_FOREIGN(Type)                                                                                    \
+        QML_NAMED_ELEMENT(Name)                                                                              \
+        QML_UNCREATABLE("made in C++")                                                                       \
     };
 // ... by its own class name.
 #define BRISA_QML_FOREIGN(Type) BRISA_QML_FOREIGN_AS(Type, Type)
+
+// The look (Theme.h), as the singleton Theme.
+struct ThemeQmlType
+{
+    Q_GADGET
+    QML_FOREIGN(Theme)
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+
+public:
+    static Theme *create(QQmlEngine *, QJSEngine *) { return new Theme; }
+};
 
 // toolkit
 BRISA_QML_FOREIGN(ViewController)

@@ -30,8 +30,9 @@ Item {
             sheet: overlay
             isTop: index === sheetLayer.overlays.sheets.count - 1
             z: index
-            anchors.bottom: parent.bottom
-            anchors.horizontalCenter: parent.horizontalCenter
+            // Placed by the layer, not anchored to the parent: a delegate outlives it briefly.
+            x: (sheetLayer.width - width) / 2
+            y: sheetLayer.height - height
             width: Math.min(sheetLayer.width, 480)
         }
     }

@@ -34,14 +34,14 @@ Item {
         property bool first: false
 
         objectName: panel.isTop ? "sheetButton" + buttonIndex : ""
-        width: parent.width
+        width: column.width
         height: 44
         text: panel.sheet ? panel.sheet.buttonTitles[buttonIndex] : ""
         Accessible.name: text
         onClicked: panel.sheet.tapButton(buttonIndex)
 
         background: Rectangle {
-            color: button.down ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+            color: button.down ? Theme.buttonPressedColor : "transparent"
             Rectangle {
                 visible: !button.first
                 width: parent.width
@@ -88,7 +88,7 @@ Item {
                     visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    color: "#6d6d72"
+                    color: Theme.captionColor
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     text: panel.sheet ? panel.sheet.title : ""

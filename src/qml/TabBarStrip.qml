@@ -11,9 +11,9 @@ Rectangle {
 
     height: Theme.tabBarHeight
     gradient: Gradient {
-        GradientStop { position: 0.0; color: "#3b3b3b" }
-        GradientStop { position: 0.5; color: "#1c1c1c" }
-        GradientStop { position: 1.0; color: "#0a0a0a" }
+        GradientStop { position: 0.0; color: Theme.tabBarTopColor }
+        GradientStop { position: 0.5; color: Theme.tabBarMiddleColor }
+        GradientStop { position: 1.0; color: Theme.tabBarBottomColor }
     }
 
     Row {
@@ -42,7 +42,7 @@ Rectangle {
 
                 background: Rectangle {
                     radius: 4
-                    color: tab.selected ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                    color: tab.selected ? Theme.tabSelectedColor : "transparent"
                 }
 
                 contentItem: Item {
@@ -59,7 +59,7 @@ Rectangle {
                     PlainText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 33 // one pixel below the pictogram
-                        color: tab.selected ? "white" : "#9a9a9a"
+                        color: tab.selected ? "white" : Theme.tabTitleColor
                         font.family: Theme.fontFamily
                         font.pixelSize: 10
                         font.bold: true

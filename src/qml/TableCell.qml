@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // A table row for the screens' lists: image, text, detail text below it, and an accessory
 // ("disclosureIndicator", "detailDisclosureButton", "checkmark" or none). In a grouped table
@@ -29,8 +30,8 @@ AbstractButton {
             anchors.leftMargin: cell.grouped ? 10 : 0
             anchors.rightMargin: cell.grouped ? 10 : 0
             radius: cell.grouped && (cell.firstInSection || cell.lastInSection) ? 8 : 0
-            color: cell.down ? "#d9e6f2" : "white"
-            border.color: cell.grouped ? "#c8c7cc" : "transparent"
+            color: cell.down ? Theme.cellPressedColor : "white"
+            border.color: cell.grouped ? Theme.separatorColor : "transparent"
 
             // Square off the corners that face the neighbouring rows.
             Rectangle {
@@ -55,11 +56,19 @@ AbstractButton {
             x: cell.grouped ? 10 : 0
             width: parent.width - 2 * x
             height: 1
-            color: "#e0e0e0"
+            color: Theme.rowSeparatorColor
         }
     }
 
     contentItem: TableCellContent {
-        row: cell as TableCell
+        grouped: cell.grouped
+        imageSource: cell.imageSource
+        text: cell.text
+        detailText: cell.detailText
+        accessory: cell.accessory
+        textPixelSize: cell.textPixelSize
+        detailPixelSize: cell.detailPixelSize
+        cellName: cell.objectName
+        onAccessoryClicked: cell.accessoryClicked()
     }
 }

@@ -2,23 +2,33 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
 
-// What a TableCell shows: image, text and detail text, accessory.
+// What a TableCell shows: image, text and detail text, accessory; the cell hands it its
+// properties (cellName is its objectName).
 Item {
     id: content
 
-    required property TableCell row
+    property bool grouped
+    property url imageSource
+    property string text
+    property string detailText
+    property string accessory
+    property int textPixelSize
+    property int detailPixelSize
+    property string cellName
+
+    signal accessoryClicked
 
     Image {
         id: image
-        x: content.row.grouped ? 18 : 8
+        x: content.grouped ? 18 : 8
         anchors.verticalCenter: parent.verticalCenter
         visible: status === Image.Ready
-        source: content.row.imageSource
+        source: content.imageSource
     }
 
     Column {
         anchors.left: image.visible ? image.right : parent.left
-        anchors.leftMargin: image.visible ? 8 : (content.row.grouped ? 20 : 10)
+        anchors.leftMargin: image.visible ? 8 : (content.grouped ? 20 : 10)
         anchors.right: accessoryBox.left
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
@@ -27,45 +37,45 @@ Item {
             width: parent.width
             elide: Text.ElideRight
             font.family: Theme.fontFamily
-            font.pixelSize: content.row.textPixelSize
+            font.pixelSize: content.textPixelSize
             font.bold: true
-            text: content.row.text
+            text: content.text
         }
         PlainText {
             width: parent.width
             visible: text !== ""
             elide: Text.ElideRight
-            color: "#808080"
+            color: Theme.detailTextColor
             font.family: Theme.fontFamily
-            font.pixelSize: content.row.detailPixelSize
-            text: content.row.detailText
+            font.pixelSize: content.detailPixelSize
+            text: content.detailText
         }
     }
 
     Item {
         id: accessoryBox
         anchors.right: parent.right
-        anchors.rightMargin: content.row.grouped ? 18 : 8
+        anchors.rightMargin: content.grouped ? 18 : 8
         anchors.verticalCenter: parent.verticalCenter
-        width: content.row.accessory === "" ? 0 : 30
+        width: content.accessory === "" ? 0 : 30
         height: 30
 
         PlainText {
             anchors.centerIn: parent
-            visible: content.row.accessory === "disclosureIndicator" || content.row.accessory === "checkmark"
-            color: content.row.accessory === "checkmark" ? Theme.buttonTextColor : "#999999"
+            visible: content.accessory === "disclosureIndicator" || content.accessory === "checkmark"
+            color: content.accessory === "checkmark" ? Theme.buttonTextColor : Theme.accessoryColor
             font.pixelSize: 22
             font.bold: true
-            text: content.row.accessory === "checkmark" ? "✓" : "›"
+            text: content.accessory === "checkmark" ? "✓" : "›"
         }
 
         AbstractButton {
             id: detailButton
-            objectName: content.row.objectName !== "" ? content.row.objectName + "Accessory" : ""
+            objectName: content.cellName !== "" ? content.cellName + "Accessory" : ""
             anchors.fill: parent
-            visible: content.row.accessory === "detailDisclosureButton"
+            visible: content.accessory === "detailDisclosureButton"
             Accessible.name: "详情"
-            onClicked: content.row.accessoryClicked()
+            onClicked: content.accessoryClicked()
 
             background: Rectangle {
                 anchors.centerIn: parent

@@ -24,7 +24,7 @@ Item {
             x: (toastLayer.width - width) / 2
             y: toastLayer.height - overlay.bottomMargin - height
             radius: 5
-            color: Qt.rgba(0, 0, 0, 0.75)
+            color: Theme.toastColor
             opacity: overlay.opacity
 
             PlainText {

@@ -18,7 +18,6 @@ public:
 
     explicit QinyouNetViewController(QObject *parent = nullptr);
 
-
     TextFieldState *mainPhoneTextField() { return &m_mainPhoneTextField; }
     TextFieldState *subPhoneTextField() { return &m_subPhoneTextField; }
 

@@ -22,7 +22,7 @@ Flickable {
         visible: repeater.count > 0
         radius: 8
         color: "white"
-        border.color: "#acacac"
+        border.color: Theme.tableBorderColor
     }
 
     Column {
@@ -51,7 +51,7 @@ Flickable {
                     height: parent.height
                     horizontalAlignment: Text.AlignRight
                     verticalAlignment: Text.AlignVCenter
-                    color: "#526d9e"
+                    color: Theme.labelTextColor
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     text: parent.text
@@ -76,7 +76,7 @@ Flickable {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: "#e0e0e0"
+                    color: Theme.rowSeparatorColor
                 }
             }
         }

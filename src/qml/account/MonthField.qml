@@ -14,10 +14,11 @@ AbstractButton {
     background: Rectangle {
         radius: 7
         color: "white"
-        border.color: field.down ? Theme.navigationBarBgColor : "#9a9a9a"
+        border.color: field.down ? Theme.navigationBarBgColor : Theme.fieldBorderColor
     }
 
     contentItem: MonthFieldContent {
-        monthField: field as MonthField
+        text: field.text
+        placeholder: field.placeholder
     }
 }

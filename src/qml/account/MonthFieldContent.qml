@@ -5,7 +5,8 @@ import Brisa
 Item {
     id: content
 
-    required property MonthField monthField
+    property string text
+    property string placeholder
 
     PlainText {
         x: 8
@@ -13,10 +14,10 @@ Item {
         height: parent.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: content.monthField.text !== "" ? "black" : "#b3b3b3"
+        color: content.text !== "" ? "black" : Theme.placeholderColor
         font.family: Theme.fontFamily
         font.pixelSize: 15
-        text: content.monthField.text !== "" ? content.monthField.text : content.monthField.placeholder
+        text: content.text !== "" ? content.text : content.placeholder
     }
 
     Image {

@@ -25,7 +25,7 @@ PlainTextField {
     background: Rectangle {
         radius: 7
         color: "white"
-        border.color: field.activeFocus ? Theme.navigationBarBgColor : "#9a9a9a"
+        border.color: field.activeFocus ? Theme.navigationBarBgColor : Theme.fieldBorderColor
     }
 
     onTextEdited: fieldState.edit(text, cursorPosition)
@@ -69,7 +69,7 @@ PlainTextField {
 
         background: Rectangle {
             radius: 10
-            color: "#b3b3b3"
+            color: Theme.placeholderColor
         }
         contentItem: PlainText {
             horizontalAlignment: Text.AlignHCenter

@@ -111,7 +111,7 @@ Rectangle {
                 y: 28
                 width: parent.width - 20
                 elide: Text.ElideRight
-                color: "#808080"
+                color: Theme.detailTextColor
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 text: row.detailText

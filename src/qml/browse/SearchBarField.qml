@@ -11,15 +11,15 @@ Rectangle {
 
     height: bar.height
     gradient: Gradient {
-        GradientStop { position: 0.0; color: "#c9d3dc" }
-        GradientStop { position: 1.0; color: "#a5b3c0" }
+        GradientStop { position: 0.0; color: Theme.searchBarTopColor }
+        GradientStop { position: 1.0; color: Theme.searchBarBottomColor }
     }
 
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: "#7f8d99"
+        color: Theme.searchBarLineColor
     }
 
     Rectangle {
@@ -32,7 +32,7 @@ Rectangle {
         height: 30
         radius: height / 2
         color: "white"
-        border.color: "#8a96a2"
+        border.color: Theme.searchFieldBorderColor
 
         Item {
             id: magnifier
@@ -46,7 +46,7 @@ Rectangle {
                 height: 10
                 radius: 5
                 color: "transparent"
-                border.color: "#8e8e93"
+                border.color: Theme.systemGrayColor
                 border.width: 2
             }
             Rectangle {
@@ -56,7 +56,7 @@ Rectangle {
                 height: 2.4
                 radius: 1.2
                 rotation: 45
-                color: "#8e8e93"
+                color: Theme.systemGrayColor
                 antialiasing: true
             }
         }
@@ -74,7 +74,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             placeholderText: barView.bar.placeholder
-            placeholderTextColor: "#9a9a9a"
+            placeholderTextColor: Theme.searchPlaceholderColor
             text: barView.bar.text
             inputMethodHints: Qt.ImhNoPredictiveText
             Accessible.name: barView.bar.placeholder
@@ -102,10 +102,10 @@ Rectangle {
 
         background: Rectangle {
             radius: 5
-            border.color: "#56687a"
+            border.color: Theme.cancelButtonBorderColor
             gradient: Gradient {
-                GradientStop { position: 0.0; color: cancelButton.down ? "#6f8196" : "#9aabbc" }
-                GradientStop { position: 1.0; color: cancelButton.down ? "#4b5d70" : "#6f8297" }
+                GradientStop { position: 0.0; color: cancelButton.down ? Theme.cancelButtonPressedTopColor : Theme.cancelButtonTopColor }
+                GradientStop { position: 1.0; color: cancelButton.down ? Theme.cancelButtonPressedBottomColor : Theme.cancelButtonBottomColor }
             }
         }
 

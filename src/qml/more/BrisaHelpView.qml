@@ -10,6 +10,9 @@ TextTableView {
     rowNamePrefix: "helpRow"
     tableRows: controller.rows
     headerHeight: controller.headerHeight
-    onWidthKnown: width => page.controller.tableWidth = width
+    onWidthKnown: width => {
+        if (page.controller)
+            page.controller.tableWidth = width
+    }
     onRowClicked: section => page.controller.tableViewDidSelectRowAtIndexPath(section, 0)
 }

@@ -32,8 +32,8 @@ AbstractButton {
             height: parent.height + (cell.firstRow ? 0 : cell.cornerRadius + 2)
                     + (cell.lastRow ? 0 : cell.cornerRadius + 2)
             radius: cell.cornerRadius
-            color: cell.highlighted ? "#0a7cf0" : "white"
-            border.color: "#acacac"
+            color: cell.highlighted ? Theme.selectionColor : "white"
+            border.color: Theme.tableBorderColor
         }
 
         Rectangle {
@@ -42,11 +42,17 @@ AbstractButton {
             y: cell.height - 1
             width: cell.width - 2
             height: 1
-            color: "#acacac"
+            color: Theme.tableBorderColor
         }
     }
 
     contentItem: MoreMenuCellContent {
-        row: cell as MoreMenuCell
+        imageSource: cell.imageSource
+        highlighted: cell.highlighted
+        text: cell.text
+        cellStyle: cell.cellStyle
+        detailText: cell.detailText
+        accessory: cell.accessory
+        cellName: cell.objectName
     }
 }

@@ -1,17 +1,24 @@
 import QtQuick
 import Brisa
 
-// What a MoreMenuCell shows: icon, text, detail text, chevron.
+// What a MoreMenuCell shows: icon, text, detail text, chevron; the cell hands it its
+// properties (cellName is its objectName).
 Item {
     id: content
 
-    required property MoreMenuCell row
+    property url imageSource
+    property bool highlighted
+    property string text
+    property string cellStyle
+    property string detailText
+    property string accessory
+    property string cellName
 
     Image {
         id: icon
         x: 10
         anchors.verticalCenter: parent.verticalCenter
-        source: content.row.imageSource
+        source: content.imageSource
         sourceSize.width: 28
         sourceSize.height: 28
     }
@@ -23,33 +30,33 @@ Item {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
-        color: content.row.highlighted ? "white" : "black"
+        color: content.highlighted ? "white" : "black"
         font.family: Theme.fontFamily
         font.pixelSize: 17
         font.bold: true
-        text: content.row.text
+        text: content.text
     }
 
     PlainText {
         id: detail
-        objectName: content.row.objectName + "Detail"
-        visible: content.row.cellStyle === "value1"
+        objectName: content.cellName + "Detail"
+        visible: content.cellStyle === "value1"
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        color: content.row.highlighted ? "white" : "#385487"
+        color: content.highlighted ? "white" : Theme.valueTextColor
         font.family: Theme.fontFamily
         font.pixelSize: 17
-        text: content.row.detailText
+        text: content.detailText
     }
 
     MoreChevron {
         id: chevron
-        objectName: content.row.objectName + "Chevron"
-        visible: content.row.accessory === "disclosureIndicator"
+        objectName: content.cellName + "Chevron"
+        visible: content.accessory === "disclosureIndicator"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        color: content.row.highlighted ? "white" : "#8e8e93"
+        color: content.highlighted ? "white" : Theme.systemGrayColor
     }
 }

@@ -48,13 +48,13 @@ Item {
             onClicked: list.controller.tableViewDidSelectRowAtIndexPath(index)
 
             background: Rectangle {
-                color: choice.down ? "#0a7cf0" : "transparent"
+                color: choice.down ? Theme.selectionColor : "transparent"
 
                 Rectangle {
                     y: parent.height - 1
                     width: parent.width
                     height: 1
-                    color: "#e0e0e0"
+                    color: Theme.rowSeparatorColor
                 }
             }
 

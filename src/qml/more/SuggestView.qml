@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Brisa
 
@@ -9,29 +8,6 @@ Rectangle {
     required property SuggestViewController controller
 
     color: Theme.bgGrayColor
-
-    component SectionHeader: PlainText {
-        x: 20
-        width: view.width - 40
-        height: view.controller.headerHeight
-        verticalAlignment: Text.AlignBottom
-        bottomPadding: 6
-        color: "#4c566c"
-        style: Text.Raised
-        styleColor: "white"
-        font.family: Theme.fontFamily
-        font.pixelSize: 17
-        font.bold: true
-    }
-
-    component GroupedCell: Rectangle {
-        x: 10
-        width: view.width - 20
-        radius: 9
-        color: "white"
-        border.color: "#acacac"
-        clip: true
-    }
 
     // A tap outside the text closes the keyboard.
     MouseArea {
@@ -47,37 +23,34 @@ Rectangle {
         width: parent.width
         visible: view.controller.popupView !== null
 
-        SectionHeader {
+        SuggestSectionHeader {
+            height: view.controller.headerHeight
             objectName: "suggestHeader0"
             text: view.controller.groupTitleArr[0]
         }
 
-        GroupedCell {
+        SuggestGroupedCell {
             height: view.controller.tableViewHeightForRowAtIndexPath(0, 0)
 
-            Loader {
-                active: view.controller.popupView !== null
-                sourceComponent: SuggestTypeBox {
-                    popup: view.controller.popupView
-                }
+            // The screen's view is made after viewDidLoad, which makes the popup and the text view.
+            SuggestTypeBox {
+                popup: view.controller.popupView
             }
         }
 
-        SectionHeader {
+        SuggestSectionHeader {
+            height: view.controller.headerHeight
             objectName: "suggestHeader1"
             text: view.controller.groupTitleArr[1]
         }
 
-        GroupedCell {
+        SuggestGroupedCell {
             id: contentCell
             height: view.controller.tableViewHeightForRowAtIndexPath(1, 0)
 
-            Loader {
-                active: view.controller.placeHoldetForTextView !== null
-                sourceComponent: PlaceholderTextView {
-                    textView: view.controller.placeHoldetForTextView
-                    shownWidth: contentCell.width - x
-                }
+            PlaceholderTextView {
+                textView: view.controller.placeHoldetForTextView
+                shownWidth: contentCell.width - x
             }
         }
     }

@@ -54,8 +54,8 @@ Rectangle {
                         width: parent.width
                         height: view.headerHeight
                         gradient: Gradient {
-                            GradientStop { position: 0.0; color: "#a4b3c1" }
-                            GradientStop { position: 1.0; color: "#8a9bab" }
+                            GradientStop { position: 0.0; color: Theme.sectionHeaderTopColor }
+                            GradientStop { position: 1.0; color: Theme.sectionHeaderBottomColor }
                         }
 
                         PlainText {
@@ -66,7 +66,7 @@ Rectangle {
                             elide: Text.ElideRight
                             color: "white"
                             style: Text.Raised
-                            styleColor: "#6b7a88"
+                            styleColor: Theme.sectionHeaderShadowColor
                             font.family: Theme.fontFamily
                             font.pixelSize: 17
                             font.bold: true
@@ -85,13 +85,13 @@ Rectangle {
                         onClicked: view.rowClicked(entry.section)
 
                         background: Rectangle {
-                            color: cell.down ? "#0a7cf0" : "white"
+                            color: cell.down ? Theme.selectionColor : "white"
 
                             Rectangle {
                                 y: parent.height - 1
                                 width: parent.width
                                 height: 1
-                                color: "#e0e0e0"
+                                color: Theme.rowSeparatorColor
                             }
                         }
 
