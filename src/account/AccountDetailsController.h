@@ -54,8 +54,6 @@ protected:
     AlertView *startRequest(const ServiceCall &call);
     virtual void dismissProgressAlert() = 0;
 
-    static QString storedText(const char *key);
-
 private:
     void reloadData();
 

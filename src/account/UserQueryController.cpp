@@ -21,11 +21,6 @@ namespace {
 
 const QUrl pickerViewSource(QStringLiteral("account/PickerView.qml"));
 
-QString storedText(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
-}
-
 } // namespace
 
 UserQueryController::UserQueryController(QObject *parent)
@@ -130,8 +125,8 @@ void UserQueryController::searchButtonPressed()
 {
     const QString start = m_startDateText;
     const QString end = m_endDateText;
-    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
-    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+    const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString());
+    const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
 
     if (!timeCheckBeginTime(start.toInt(), end.toInt())) {
         BRISAUtil::showAlertDialog(QStringLiteral("提示"), QString::fromUtf8(rangeMessage));
@@ -146,7 +141,7 @@ void UserQueryController::searchButtonPressed()
         { QStringLiteral("endMonth"), end } };
     qCDebug(lcAccountScreens, "paramDic --->%s", qUtf8Printable(AnswerText::logText(logged)));
 
-    m_recordsInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."));
+    m_recordsInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
     if (!m_connection->start(ServiceOperations::queryRecommendRecords(phone, start, end, token)))
         dismissProgressAlert();
 }
@@ -210,10 +205,10 @@ void UserQueryController::showResults()
     if (m_subviews.size() > formSubviewCount)
         removeResults();
     m_resultsTable = new TableRowModel(this);
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_resultsTable->setRows(cells);
+    m_resultsTable->setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    m_resultsTable->reloadData();
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();
 }

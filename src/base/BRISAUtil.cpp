@@ -59,7 +59,7 @@ QString BRISAUtil::getTimeStamp()
 
 QString BRISAUtil::getDataVersion()
 {
-    return KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION))
+    return KeyChainUtil::load(KeyChainUtil::KEY_DATA_VERSION)
         .value_or(QString::fromLatin1(shippedDataVersion));
 }
 
@@ -86,10 +86,11 @@ AlertView *BRISAUtil::showAlertDialog(const QString &title, const QString &messa
     return alert;
 }
 
-AlertView *BRISAUtil::showHUD(const QString &message)
+AlertView *BRISAUtil::showHUD(const QString &message, QObject *requestOwner)
 {
     auto *alert = new AlertView(message, {}, {}, {});
     alert->setShowsActivityIndicator(true);
+    alert->dismissWhenDestroyed(requestOwner);
     alert->show();
     return alert;
 }

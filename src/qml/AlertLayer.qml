@@ -7,6 +7,8 @@ Item {
     id: alertLayer
 
     required property ScreenOverlays overlays
+    // The newest one, which takes the keyboard; null when none is shown.
+    readonly property Item topPanel: panels.count > 0 ? panels.itemAt(panels.count - 1) : null
 
     visible: overlays.alerts.count > 0
 
@@ -22,6 +24,7 @@ Item {
     }
 
     Repeater {
+        id: panels
         model: alertLayer.overlays.alerts
 
         AlertBox {

@@ -11,6 +11,7 @@ AbstractButton {
 
     implicitHeight: 30
     implicitWidth: Math.min(120, implicitContentWidth)
+    focusPolicy: Qt.TabFocus
     Accessible.name: text
 
     background: Canvas {

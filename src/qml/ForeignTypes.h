@@ -40,6 +40,7 @@
 #include "TabBarItem.h"
 #include "TableRowModel.h"
 #include "TextFieldState.h"
+#include "TextTableController.h"
 #include "Theme.h"
 #include "Toast.h"
 #include "UserBankController.h"
@@ -120,6 +121,7 @@ BRISA_QML_FOREIGN(PickerController)
 
 // more
 BRISA_QML_FOREIGN(MoreController)
+BRISA_QML_FOREIGN(TextTableController)
 BRISA_QML_FOREIGN(AboutBrisaController)
 BRISA_QML_FOREIGN(BrisaHelpController)
 BRISA_QML_FOREIGN(SuggestViewController)

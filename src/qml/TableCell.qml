@@ -22,6 +22,7 @@ AbstractButton {
 
     implicitHeight: 44
     implicitWidth: 320
+    focusPolicy: Qt.TabFocus
     Accessible.name: text
 
     background: Item {

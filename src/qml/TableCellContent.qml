@@ -72,6 +72,7 @@ Item {
         AbstractButton {
             id: detailButton
             objectName: content.cellName !== "" ? content.cellName + "Accessory" : ""
+            focusPolicy: Qt.TabFocus
             anchors.fill: parent
             visible: content.accessory === "detailDisclosureButton"
             Accessible.name: "详情"

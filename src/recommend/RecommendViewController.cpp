@@ -79,8 +79,8 @@ void RecommendViewController::submitButtonPressed()
     // One request at a time: its progress alert covers the screen until it ends.
     if (m_sender->connection()->refusesWhileBusy())
         return;
-    const std::optional<QString> opPhone = LoginGate::loggedInPhone();
-    if (!opPhone) {
+    const std::optional<LoginGate::StoredLogin> login = LoginGate::storedLogin();
+    if (!login) {
         offerLogin();
         return;
     }
@@ -88,7 +88,7 @@ void RecommendViewController::submitButtonPressed()
         if (!passes(numberField))
             return;
     }
-    m_sender->send(*opPhone, smsContent(), m_texts.progressText);
+    m_sender->send(login->phone, smsContent(), m_texts.progressText);
 }
 
 bool RecommendViewController::passes(const NumberField &numberField)

@@ -27,7 +27,7 @@ bool RecommendationSender::busy() const
 void RecommendationSender::send(
     const QString &opPhone, const QString &smsContent, const QString &progressText)
 {
-    m_progressAlert = BRISAUtil::showHUD(progressText);
+    m_progressAlert = BRISAUtil::showHUD(progressText, this);
     if (!m_connection->start(ServiceOperations::mockUpSMS(opPhone, smsContent)))
         dismissProgress();
 }

@@ -4,12 +4,12 @@
 #include "AnswerDecoder.h"
 #include "BRISAUtil.h"
 #include "CatalogueLog.h"
+#include "JsonScalars.h"
 #include "KeyChainUtil.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "SoapConnection.h"
 #include "SqliteUtil.h"
-#include "UpdateValues.h"
 
 #include <QJsonDocument>
 
@@ -19,12 +19,12 @@ const QString promptTitle = QStringLiteral("提示");
 
 QString shownText(const QJsonValue &value)
 {
-    return UpdateValues::textValue(value).value_or(QString());
+    return JsonScalars::textOf(value).value_or(QString());
 }
 
 void saveDataVersion()
 {
-    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION), BRISAUtil::getTimeStamp());
+    KeyChainUtil::save(KeyChainUtil::KEY_DATA_VERSION, BRISAUtil::getTimeStamp());
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void UpdateVersionUtil::checkVersionInfo(
     m_cometag = comeTag;
     m_tagmun = VersionCheck;
     if (comeTag)
-        m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+        m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
     startRequest(ServiceOperations::queryVersionInfo(clientVersion, dataVersion));
 }
 
@@ -60,7 +60,7 @@ void UpdateVersionUtil::busiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
     startRequest(ServiceOperations::queryBusiInfo());
 }
 
@@ -68,7 +68,7 @@ void UpdateVersionUtil::hotBusiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage));
+    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
     startRequest(ServiceOperations::queryBusiHotInfo());
 }
 

@@ -63,6 +63,7 @@ Item {
     AbstractButton {
         id: button
         objectName: "mosaicButton" + tile.tileState.tag
+        focusPolicy: Qt.TabFocus
         anchors.fill: parent
         text: tile.tileState.title
         Accessible.name: tile.tileState.title

@@ -1,0 +1,30 @@
+import QtQuick
+import Brisa
+
+// The title bar above a section of a plain table: bold white raised text on a blue-grey
+// gradient.
+Rectangle {
+    id: header
+
+    property string text
+
+    gradient: Gradient {
+        GradientStop { position: 0.0; color: Theme.sectionHeaderTopColor }
+        GradientStop { position: 1.0; color: Theme.sectionHeaderBottomColor }
+    }
+
+    PlainText {
+        x: 12
+        width: parent.width - 24
+        height: parent.height
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: "white"
+        style: Text.Raised
+        styleColor: Theme.sectionHeaderShadowColor
+        font.family: Theme.fontFamily
+        font.pixelSize: 17
+        font.bold: true
+        text: header.text
+    }
+}
