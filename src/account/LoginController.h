@@ -27,8 +27,6 @@ class LoginController : public ViewController
 public:
     explicit LoginController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("account/LoginView.qml")); }
-
     TextFieldState *userPhoneText() { return &m_userPhoneText; }
     TextFieldState *userPwdText() { return &m_userPwdText; }
     bool isSaveSwitch() const { return m_isSaveSwitch; }

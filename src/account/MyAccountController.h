@@ -27,8 +27,6 @@ public:
 
     explicit MyAccountController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("account/MyAccountView.qml")); }
-
     TextFieldState *userPhoneText() const { return m_userPhoneText; }
     TextFieldState *userPwdText() const { return m_userPwdText; }
     bool isBindButtonShown() const { return m_bindButtonShown; }

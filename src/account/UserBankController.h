@@ -10,8 +10,6 @@ class UserBankController : public AccountDetailsController
 public:
     explicit UserBankController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserBankView.qml")); }
-
     AlertView *bankInfoAlert() const { return m_bankInfoAlert; }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;

@@ -24,8 +24,6 @@ public:
 
     explicit UserController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserView.qml")); }
-
     const QStringList &imageArr() const { return m_imageArr; }
     const QStringList &titleArr() const { return m_titleArr; }
     TableRowModel *rows() { return &m_rows; }

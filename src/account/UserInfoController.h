@@ -10,8 +10,6 @@ class UserInfoController : public AccountDetailsController
 public:
     explicit UserInfoController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserInfoView.qml")); }
-
     AlertView *userInfoAlert() const { return m_userInfoAlert; }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;

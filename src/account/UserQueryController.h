@@ -33,8 +33,6 @@ public:
 
     explicit UserQueryController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserQueryView.qml")); }
-
     // The years from 2010 on, reaching the current year even after 2025.
     static QStringList yearList(int currentYear);
     static QStringList monthNames();

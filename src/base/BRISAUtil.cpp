@@ -4,6 +4,7 @@
 #include "ClientSettings.h"
 #include "KeyChainUtil.h"
 #include "NetworkStatusMonitor.h"
+#include "Theme.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -27,12 +28,12 @@ QDateTime localNow()
 
 QColor BRISAUtil::navigationBarBgColor()
 {
-    return QColor(52, 148, 194);
+    return Theme::navigationBarBgColor();
 }
 
 QColor BRISAUtil::bgGrayColor()
 {
-    return QColor(225, 225, 225);
+    return Theme::bgGrayColor();
 }
 
 QString BRISAUtil::formatToStdDate(const QDateTime &date)

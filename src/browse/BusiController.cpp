@@ -43,11 +43,6 @@ QList<MosaicItem> BusiController::createMenuItems()
     return items;
 }
 
-QUrl BusiController::viewSource() const
-{
-    return QUrl(QStringLiteral("browse/BusiView.qml"));
-}
-
 void BusiController::viewDidLoad()
 {
     MosaicViewController::viewDidLoad();

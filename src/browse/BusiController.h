@@ -16,8 +16,6 @@ public:
     // One tile per top-level entry, in the store's order.
     static QList<MosaicItem> createMenuItems();
 
-    QUrl viewSource() const override;
-
     // Opens the search screen.
     Q_INVOKABLE void searchAction();
 

@@ -45,8 +45,6 @@ public:
     // Favourites mode only, and only when the list was not empty on loading.
     BarButtonItem *clearButtonItem() const { return m_clearButtonItem; }
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("browse/BusiListView.qml")); }
-
     // The table's data source and delegate; the table has one section.
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;

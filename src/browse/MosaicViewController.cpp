@@ -13,11 +13,6 @@ MosaicViewController::~MosaicViewController()
         m_menuView->setMenuDelegate(nullptr);
 }
 
-QUrl MosaicViewController::viewSource() const
-{
-    return QUrl(QStringLiteral("browse/MosaicView.qml"));
-}
-
 void MosaicViewController::setMenuItems(const QList<MosaicItem> &menuItems)
 {
     m_menuItems = menuItems;

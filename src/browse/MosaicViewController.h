@@ -26,8 +26,6 @@ public:
     // The grid, once the view is loaded.
     MosaicView *menuView() const { return m_menuView; }
 
-    QUrl viewSource() const override;
-
     void menuViewDidSelectItemAtIndex(MosaicView *menuView, std::uint32_t index) override;
     MosaicItem menuViewItemForIndex(MosaicView *menuView, std::uint32_t index) override;
     std::uint32_t menuViewNumberOfItems(MosaicView *menuView) override;

@@ -27,8 +27,6 @@ class SearchController : public ViewController
 public:
     explicit SearchController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("browse/SearchView.qml")); }
-
     const QList<BusiInfo> &busiInfoArr() const { return m_busiInfoArr; }
     // Both exist once the view has loaded.
     SearchBar *uiSearchBar() const { return m_uiSearchBar; }

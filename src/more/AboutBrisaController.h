@@ -14,8 +14,6 @@ public:
 
     explicit AboutBrisaController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/AboutBrisaView.qml")); }
-
     const QStringList &groupTitleArr() const { return sectionTitles(); }
 
     TableRow tableViewCellForRowAtIndexPath(int section) const override;

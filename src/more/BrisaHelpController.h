@@ -11,8 +11,6 @@ class BrisaHelpController : public TextTableController
 public:
     explicit BrisaHelpController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/BrisaHelpView.qml")); }
-
     const QStringList &titleArr() const { return sectionTitles(); }
     const QStringList &brisaHelpArr() const { return m_brisaHelpArr; }
 

@@ -26,8 +26,6 @@ public:
 
     explicit MoreController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/MoreView.qml")); }
-
     // Row titles and icon names per section, keyed "0", "1", "2".
     void initData();
     const QMap<QString, QStringList> &helpDictionary() const { return m_helpDictionary; }

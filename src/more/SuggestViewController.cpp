@@ -11,6 +11,7 @@
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "SoapConnection.h"
+#include "Theme.h"
 
 SuggestViewController::SuggestViewController(QObject *parent)
     : ViewController(parent)
@@ -45,7 +46,7 @@ void SuggestViewController::viewDidLoad()
     QFont font(QStringLiteral("ArialMT"));
     font.setPixelSize(15);
     m_placeHoldetForTextView->setFont(font);
-    m_placeHoldetForTextView->setPlaceholderColor(QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3));
+    m_placeHoldetForTextView->setPlaceholderColor(Theme::lightGrayColor());
     m_placeHoldetForTextView->setCornerRadius(10.0);
     m_placeHoldetForTextView->setDelegate(
         [this](PlaceHoldetForTextView *view, int location, int length, const QString &replacement) {

@@ -26,8 +26,6 @@ public:
 
     explicit SuggestViewController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("more/SuggestView.qml")); }
-
     QStringList groupTitleArr() const { return m_groupTitleArr; }
     QStringList suggestTypeArr() const { return m_suggestTypeArr; }
     QString hintText() const { return m_hintText; }

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // One alert: title, message, optional content, buttons. Two buttons sit side by side in index
 // order; otherwise they are stacked with the cancel button last. A progress alert is a dark
@@ -11,7 +13,7 @@ import QtQuick.Controls.Basic
 FocusScope {
     id: box
 
-    property var alert
+    property AlertView alert
     property bool isTop: false
     property real maximumHeight: 440
 
@@ -54,7 +56,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: box.progress ? Qt.rgba(0, 0, 0, 0.8) : Theme.panelColor
+        color: box.progress ? Theme.progressPanelColor : Theme.panelColor
     }
 
     Column {
@@ -144,7 +146,7 @@ FocusScope {
                     Keys.onEnterPressed: box.alert.tapButton(modelData)
 
                     background: Rectangle {
-                        color: button.down || button.visualFocus ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+                        color: button.down || button.visualFocus ? Theme.buttonPressedColor : "transparent"
                         Rectangle {
                             width: parent.width
                             height: 1

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Brisa
 
 // The shown alerts over a dimmed window; the newest is on top and is the one that takes taps.
 Item {
     id: alertLayer
 
-    required property var overlays
+    required property ScreenOverlays overlays
     // The newest one, which takes the keyboard; null when none is shown.
     readonly property Item topPanel: panels.count > 0 ? panels.itemAt(panels.count - 1) : null
 
@@ -26,7 +28,7 @@ Item {
         model: alertLayer.overlays.alerts
 
         AlertBox {
-            required property var overlay
+            required property AlertView overlay
             required property int index
 
             alert: overlay

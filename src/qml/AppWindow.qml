@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // The phone window: status strip, one navigation stack per tab, the tab bar, and the sheet,
 // alert and toast layers over everything. Wider than tall counts as landscape.
@@ -11,12 +13,12 @@ import QtQuick.Controls.Basic
 ApplicationWindow {
     id: window
 
-    required property var tabBarController
-    required property var overlays
+    required property TabBarController tabBarController
+    required property ScreenOverlays overlays
 
     readonly property bool landscape: width > height
     readonly property Item topPanel: alertLayer.topPanel !== null ? alertLayer.topPanel : sheetLayer.topPanel
-    readonly property var shownScreen: {
+    readonly property ViewController shownScreen: {
         const stack = tabBarController.selectedViewController
         return stack ? stack.topViewController : null
     }
@@ -24,7 +26,7 @@ ApplicationWindow {
     // Where the keyboard was while nothing was shown over the screens (null once that item is
     // gone), and the screen shown when the first overlay came.
     property Item focusBeforeOverlays: null
-    property var screenBeforeOverlays: null
+    property ViewController screenBeforeOverlays: null
     property bool focusInOverlay: false
 
     function within(ancestor, item) {
@@ -133,6 +135,12 @@ ApplicationWindow {
         overlays: window.overlays
     }
 
+    Timer {
+        id: restoreFocusLater
+        interval: 0
+        onTriggered: window.restoreFocus()
+    }
+
     Connections {
         target: window.overlays
 
@@ -143,7 +151,7 @@ ApplicationWindow {
                 window.focusTopPanel()
             } else {
                 // Once the closing overlay's handlers and items are done.
-                Qt.callLater(window.restoreFocus)
+                restoreFocusLater.restart()
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // The arrow-shaped back button of a navigation bar.
 AbstractButton {
@@ -9,12 +10,11 @@ AbstractButton {
     readonly property int arrowDepth: 10
 
     implicitHeight: 30
-    implicitWidth: Math.min(120, label.implicitWidth)
+    implicitWidth: Math.min(120, implicitContentWidth)
     focusPolicy: Qt.TabFocus
     Accessible.name: text
 
     background: Canvas {
-        id: shape
         readonly property color fill: button.down ? Qt.darker(button.tint, 1.5) : Qt.darker(button.tint, 1.15)
         onFillChanged: requestPaint()
         onWidthChanged: requestPaint()
@@ -41,7 +41,6 @@ AbstractButton {
     }
 
     contentItem: PlainText {
-        id: label
         leftPadding: button.arrowDepth + 6
         rightPadding: 8
         horizontalAlignment: Text.AlignHCenter

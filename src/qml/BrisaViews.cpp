@@ -4,6 +4,7 @@
 #include "ScreenOverlays.h"
 #include "TabBarController.h"
 #include "TextEditEnterKey.h"
+#include "Theme.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -15,19 +16,24 @@
 
 Q_LOGGING_CATEGORY(lcViews, "brisa.views")
 
+// Registers the module's C++ types (ForeignTypes.h, ScreenViews) when "Brisa" is imported.
+// The module is a static library without a plugin: this reference links the registration in.
+void qml_register_types_Brisa();
+
 namespace BrisaViews {
 
 void initialize()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(17);
+    QFont font(Theme::fontFamily());
+    font.setPixelSize(Theme::fontPixelSize());
     QGuiApplication::setFont(font);
     TextEditEnterKey::install();
 }
 
 QUrl moduleUrl(const QString &file)
 {
+    [[maybe_unused]] volatile auto registration = &qml_register_types_Brisa;
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Brisa/") + file);
 }
 

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
+import Brisa
 
 // A table screen's rows as its TableRowModel holds them, section after section, in one of the
 // cell looks of the screens:
@@ -13,7 +14,7 @@ import QtQuick.Controls.Basic
 Flickable {
     id: table
 
-    required property var rows
+    required property TableRowModel rows
     property string cellKind: "subtitle"
     property string rowNamePrefix: "row"
     // Subtitle cells: drawn on grouped cards, or edge to edge.
@@ -39,7 +40,7 @@ Flickable {
         visible: table.cellKind === "labelValue" && repeater.count > 0
         radius: 8
         color: "white"
-        border.color: "#acacac"
+        border.color: Theme.tableBorderColor
     }
 
     Column {
@@ -82,29 +83,27 @@ Flickable {
                     height: entry.firstInSection && entry.section > 0 ? table.sectionSpacing : 0
                 }
 
-                Loader {
-                    width: parent.width
-                    active: table.cellKind === "longText" && entry.firstInSection
-                    sourceComponent: SectionHeader {
+                // Each Repeater makes at most one item: the header over a long-text section, and
+                // the row's cell in the table's look. (A Loader cannot make this file's bound
+                // components in Qt 6.4.)
+                Repeater {
+                    model: table.cellKind === "longText" && entry.firstInSection ? 1 : 0
+
+                    SectionHeader {
                         objectName: table.rowNamePrefix + "Header" + entry.section
+                        width: entry.width
                         height: table.sectionHeaderHeight
                         text: entry.sectionTitle
                     }
                 }
 
-                Loader {
-                    width: parent.width
-                    height: entry.rowHeight
-                    sourceComponent: table.cellKind === "menu" ? menuCell
-                        : table.cellKind === "longText" ? textCell
-                        : table.cellKind === "labelValue" ? labelValueCell : subtitleCell
-                }
-
-                Component {
-                    id: subtitleCell
+                Repeater {
+                    model: table.cellKind === "subtitle" ? 1 : 0
 
                     TableCell {
                         objectName: entry.rowName
+                        width: entry.width
+                        height: entry.rowHeight
                         text: entry.text
                         detailText: entry.detailText
                         imageSource: entry.imageSource
@@ -118,11 +117,13 @@ Flickable {
                     }
                 }
 
-                Component {
-                    id: menuCell
+                Repeater {
+                    model: table.cellKind === "menu" ? 1 : 0
 
                     MoreMenuCell {
                         objectName: entry.rowName
+                        width: entry.width
+                        height: entry.rowHeight
                         text: entry.text
                         detailText: entry.detailText
                         cellStyle: entry.cellStyle
@@ -135,11 +136,13 @@ Flickable {
                     }
                 }
 
-                Component {
-                    id: textCell
+                Repeater {
+                    model: table.cellKind === "longText" ? 1 : 0
 
                     TextCell {
                         objectName: entry.rowName
+                        width: entry.width
+                        height: entry.rowHeight
                         textName: table.rowNamePrefix + "Text" + entry.section
                         enabled: entry.touchable
                         text: entry.text
@@ -148,11 +151,13 @@ Flickable {
                     }
                 }
 
-                Component {
-                    id: labelValueCell
+                Repeater {
+                    model: table.cellKind === "labelValue" ? 1 : 0
 
                     LabelValueCell {
                         objectName: entry.rowName
+                        width: entry.width
+                        height: entry.rowHeight
                         labelName: "nameLabel" + entry.index
                         valueName: "valueLabel" + entry.index
                         label: entry.text

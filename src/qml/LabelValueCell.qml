@@ -1,4 +1,5 @@
 import QtQuick
+import Brisa
 
 // A row of label and value (a Value2 cell): the label in the plain system font at 13,
 // right-aligned in blue, the value beside it in bold. The row cannot be selected; it draws no
@@ -19,7 +20,7 @@ Item {
         height: parent.height
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
-        color: "#526d9e"
+        color: Theme.labelTextColor
         font.family: Theme.fontFamily
         font.pixelSize: 13
         text: cell.label
@@ -44,6 +45,6 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: "#e0e0e0"
+        color: Theme.rowSeparatorColor
     }
 }

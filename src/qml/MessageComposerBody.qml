@@ -1,11 +1,12 @@
 import QtQuick
+import Brisa
 
 // The SMS composer's page inside its sheet: a bar in the composer's tint, the empty
 // recipient line and the message as it will be sent.
 Item {
     id: body
 
-    property var controller
+    property MessageComposer controller
 
     implicitHeight: column.implicitHeight
 
@@ -31,7 +32,7 @@ Item {
         PlainText {
             width: parent.width
             padding: 10
-            color: "#6d6d72"
+            color: Theme.captionColor
             font.family: Theme.fontFamily
             font.pixelSize: 15
             text: "收件人："
@@ -54,8 +55,8 @@ Item {
                 width: parent.width - 20
                 height: message.implicitHeight
                 radius: 14
-                color: "#dcf1c8"
-                border.color: "#b7d99a"
+                color: Theme.messageBubbleColor
+                border.color: Theme.messageBubbleBorderColor
 
                 PlainText {
                     id: message

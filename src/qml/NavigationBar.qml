@@ -1,13 +1,14 @@
 import QtQuick
+import Brisa
 
 // A screen's navigation bar in its stack's tint: back button, title, right button.
 Rectangle {
     id: bar
 
-    property var controller
-    property var navigationController
+    property ViewController controller
+    property NavigationController navigationController
 
-    readonly property var navigationItem: controller ? controller.navigationItem : null
+    readonly property NavigationItem navigationItem: controller ? controller.navigationItem : null
     readonly property color tint: navigationController ? navigationController.navigationBar.tintColor
                                                        : Theme.navigationBarBgColor
     readonly property real sideSpace: Math.max(backButton.visible ? backButton.width : 0,

@@ -1,14 +1,15 @@
 import QtQuick
+import Brisa
 
 // The optional QML content of an alert or sheet, given the panel's content controller.
 Loader {
     id: content
 
-    property var panel
+    property ModalPanel panel
 
     function loadContent() {
         const source = panel ? panel.contentSource : ""
-        if (source.toString() === "") {
+        if (String(source) === "") {
             content.source = ""
             return
         }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // One screen on a stack: its navigation bar and, below it, the screen's own view, which gets
 // the screen as `controller` once the screen has loaded.
 Item {
     id: page
 
-    property var controller
-    property var navigationController
+    property ViewController controller
+    property NavigationController navigationController
 
     NavigationBar {
         id: bar
@@ -29,8 +30,8 @@ Item {
             function loadScreenView() {
                 if (!page.controller || !page.controller.viewLoaded || view.item)
                     return
-                const source = page.controller.viewSource
-                if (source.toString() !== "")
+                const source = ScreenViews.viewOf(page.controller)
+                if (String(source) !== "")
                     view.setSource(Qt.resolvedUrl(source), { controller: page.controller })
             }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Brisa
 
 // The title bar above a section of a plain table: bold white raised text on a blue-grey
 // gradient.
@@ -8,8 +9,8 @@ Rectangle {
     property string text
 
     gradient: Gradient {
-        GradientStop { position: 0.0; color: "#a4b3c1" }
-        GradientStop { position: 1.0; color: "#8a9bab" }
+        GradientStop { position: 0.0; color: Theme.sectionHeaderTopColor }
+        GradientStop { position: 1.0; color: Theme.sectionHeaderBottomColor }
     }
 
     PlainText {
@@ -20,7 +21,7 @@ Rectangle {
         elide: Text.ElideRight
         color: "white"
         style: Text.Raised
-        styleColor: "#6b7a88"
+        styleColor: Theme.sectionHeaderShadowColor
         font.family: Theme.fontFamily
         font.pixelSize: 17
         font.bold: true

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // One action sheet: the title and the buttons in index order (destructive first, in red);
 // the cancel button stands apart at the bottom.
@@ -10,7 +12,7 @@ import QtQuick.Controls.Basic
 FocusScope {
     id: panel
 
-    property var sheet
+    property ActionSheet sheet
     property bool isTop: false
 
     readonly property var groupedButtons: {
@@ -50,7 +52,7 @@ FocusScope {
         objectName: panel.isTop ? "sheetButton" + buttonIndex : ""
         focusPolicy: Qt.TabFocus
         focus: buttonIndex === panel.firstFocusButton
-        width: parent.width
+        width: column.width
         height: 44
         text: panel.sheet ? panel.sheet.buttonTitles[buttonIndex] : ""
         Accessible.name: text
@@ -59,7 +61,7 @@ FocusScope {
         Keys.onEnterPressed: panel.sheet.tapButton(buttonIndex)
 
         background: Rectangle {
-            color: button.down || button.visualFocus ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+            color: button.down || button.visualFocus ? Theme.buttonPressedColor : "transparent"
             Rectangle {
                 visible: !button.first
                 width: parent.width
@@ -106,7 +108,7 @@ FocusScope {
                     visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    color: "#6d6d72"
+                    color: Theme.captionColor
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     text: panel.sheet ? panel.sheet.title : ""

@@ -1,4 +1,5 @@
 import QtQuick
+import Brisa
 
 // The phone's status bar: a black strip with the time.
 Rectangle {

@@ -1,17 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // The tab bar: one button per tab with its pictogram and title; the selected one lit.
 Rectangle {
     id: strip
 
-    required property var tabBarController
+    required property TabBarController tabBarController
 
     height: Theme.tabBarHeight
     gradient: Gradient {
-        GradientStop { position: 0.0; color: "#3b3b3b" }
-        GradientStop { position: 0.5; color: "#1c1c1c" }
-        GradientStop { position: 1.0; color: "#0a0a0a" }
+        GradientStop { position: 0.0; color: Theme.tabBarTopColor }
+        GradientStop { position: 0.5; color: Theme.tabBarMiddleColor }
+        GradientStop { position: 1.0; color: Theme.tabBarBottomColor }
     }
 
     Row {
@@ -25,7 +27,7 @@ Rectangle {
                 id: tab
 
                 required property int index
-                readonly property var tabItem: {
+                readonly property TabBarItem tabItem: {
                     const stack = strip.tabBarController.viewControllerAt(index)
                     return stack ? stack.tabBarItem : null
                 }
@@ -41,12 +43,11 @@ Rectangle {
 
                 background: Rectangle {
                     radius: 4
-                    color: tab.selected ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
+                    color: tab.selected ? Theme.tabSelectedColor : "transparent"
                 }
 
                 contentItem: Item {
                     Image {
-                        id: icon
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 2
                         width: 30
@@ -58,9 +59,8 @@ Rectangle {
                     }
                     PlainText {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.top: icon.bottom
-                        anchors.topMargin: 1
-                        color: tab.selected ? "white" : "#9a9a9a"
+                        y: 33 // one pixel below the pictogram
+                        color: tab.selected ? "white" : Theme.tabTitleColor
                         font.family: Theme.fontFamily
                         font.pixelSize: 10
                         font.bold: true

@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // Mirrors one navigation controller: a page per screen on its stack, pushed and popped as
 // the controller pushes and pops.
 StackView {
     id: stack
 
-    required property var navigationController
+    required property NavigationController navigationController
 
     function pageProperties(screen) {
         return { controller: screen, navigationController: stack.navigationController }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Brisa
 
 // A plain table row of text in the system font at 14: one line cut at the end, or (multiline)
 // as many lines as the text needs, wrapped by words and inside a word only when it is wider
@@ -14,13 +15,13 @@ AbstractButton {
     Accessible.name: text
 
     background: Rectangle {
-        color: cell.down ? "#0a7cf0" : "white"
+        color: cell.down ? Theme.selectionColor : "white"
 
         Rectangle {
             y: parent.height - 1
             width: parent.width
             height: 1
-            color: "#e0e0e0"
+            color: Theme.rowSeparatorColor
         }
     }
 

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Brisa
 
 // The current toasts; their fades come from the toast's own state.
 Item {
     id: toastLayer
 
-    required property var overlays
+    required property ScreenOverlays overlays
 
     Repeater {
         model: toastLayer.overlays.toasts
@@ -12,7 +14,7 @@ Item {
         Rectangle {
             id: toast
 
-            required property var overlay
+            required property Toast overlay
             required property int index
 
             objectName: "toast"
@@ -22,7 +24,7 @@ Item {
             x: (toastLayer.width - width) / 2
             y: toastLayer.height - overlay.bottomMargin - height
             radius: 5
-            color: Qt.rgba(0, 0, 0, 0.75)
+            color: Theme.toastColor
             opacity: overlay.opacity
 
             PlainText {

@@ -16,8 +16,6 @@ public:
 
     explicit BusiRecommendViewController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("recommend/BusiRecommendView.qml")); }
-
     TextFieldState *phoneTextField() { return &m_phoneTextField; }
     // The description, or "暂无业务描述。" when there is none.
     QString busiDescText() const override;

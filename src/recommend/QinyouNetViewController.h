@@ -18,8 +18,6 @@ public:
 
     explicit QinyouNetViewController(QObject *parent = nullptr);
 
-    QUrl viewSource() const override { return QUrl(QStringLiteral("recommend/QinyouNetView.qml")); }
-
     TextFieldState *mainPhoneTextField() { return &m_mainPhoneTextField; }
     TextFieldState *subPhoneTextField() { return &m_subPhoneTextField; }
 

@@ -5,12 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 
 class NavigationController;
 
-// Base of every screen. The screen keeps its state here; a QML view (viewSource) renders it
-// and receives the screen as its `controller` property.
+// Base of every screen. The screen keeps its state here; a QML view (which one is the views'
+// business) renders it and receives the screen as its `controller` property.
 //
 // Life cycle: viewDidLoad() runs once, right before the screen is first shown (or on
 // loadViewIfNeeded()); viewWillAppear() runs each time it comes on screen: pushed, uncovered
@@ -23,7 +22,6 @@ class ViewController : public QObject
     Q_PROPERTY(NavigationItem *navigationItem READ navigationItem CONSTANT)
     Q_PROPERTY(NavigationController *navigationController READ navigationController NOTIFY
             navigationControllerChanged)
-    Q_PROPERTY(QUrl viewSource READ viewSource CONSTANT)
     Q_PROPERTY(bool viewLoaded READ isViewLoaded NOTIFY viewLoadedChanged)
     Q_PROPERTY(bool hasBackButton READ hasBackButton NOTIFY backButtonChanged)
     Q_PROPERTY(QString backButtonTitle READ backButtonTitle NOTIFY backButtonChanged)
@@ -37,10 +35,6 @@ public:
 
     NavigationItem *navigationItem() { return &m_navigationItem; }
     NavigationController *navigationController() const;
-
-    // The QML file that renders this screen. A relative URL names a file of the Brisa module
-    // ("browse/BusiListView.qml"); an empty one shows a blank screen.
-    virtual QUrl viewSource() const { return {}; }
 
     bool isViewLoaded() const { return m_viewLoaded; }
     void loadViewIfNeeded();

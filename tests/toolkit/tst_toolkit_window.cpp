@@ -5,6 +5,7 @@
 #include "BRISAUtil.h"
 #include "BrisaViews.h"
 #include "ScreenOverlays.h"
+#include "ScreenViews.h"
 #include "TabBarController.h"
 #include "Toast.h"
 #include "support/PhoneWindowHarness.h"
@@ -26,24 +27,14 @@ class TestScreen : public ViewController
     Q_PROPERTY(QString greeting READ greeting CONSTANT)
 
 public:
-    TestScreen(const QString &title, const QString &greeting, bool detail = false)
+    TestScreen(const QString &title, const QString &greeting)
         : m_greeting(greeting)
-        , m_detail(detail)
     {
         setTitle(title);
     }
 
     QString greeting() const { return m_greeting; }
-    QUrl viewSource() const override
-    {
-        return QUrl(m_detail ? "qrc:/toolkit-test/DetailTestView.qml" : "qrc:/toolkit-test/RootTestView.qml");
-    }
-
-    Q_INVOKABLE void openDetail()
-    {
-        detail = new TestScreen("详情", "这是一个详情页面，中文应当正常显示。", true);
-        navigationController()->pushViewController(detail, true);
-    }
+    Q_INVOKABLE void openDetail();
 
     Q_INVOKABLE void rowTapped() { ++rowTaps; }
     Q_INVOKABLE void accessoryTapped() { ++accessoryTaps; }
@@ -60,8 +51,22 @@ protected:
 
 private:
     QString m_greeting;
-    bool m_detail;
 };
+
+// The screen openDetail() pushes; only its view differs.
+class DetailTestScreen : public TestScreen
+{
+    Q_OBJECT
+
+public:
+    using TestScreen::TestScreen;
+};
+
+void TestScreen::openDetail()
+{
+    detail = new DetailTestScreen("详情", "这是一个详情页面，中文应当正常显示。");
+    navigationController()->pushViewController(detail, true);
+}
 
 } // namespace
 
@@ -100,6 +105,8 @@ private:
 
 void TestToolkitWindow::init()
 {
+    ScreenViews::add(TestScreen::staticMetaObject, QUrl("qrc:/toolkit-test/RootTestView.qml"));
+    ScreenViews::add(DetailTestScreen::staticMetaObject, QUrl("qrc:/toolkit-test/DetailTestView.qml"));
     m_busiRoot = new TestScreen("荐宝通", "欢迎使用荐宝通");
     m_userRoot = new TestScreen("我的荐宝通", "我的账户");
     m_busiRoot->navigationItem()->setBackBarButtonItem(

@@ -6,10 +6,10 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property LoginController controller
     readonly property var frames: controller.frames
 
-    color: Qt.rgba(230 / 255, 230 / 255, 230 / 255, 1)
+    color: Theme.loginBgColor
 
     Binding {
         target: view.controller
@@ -90,7 +90,7 @@ Rectangle {
             implicitHeight: 28
             radius: height / 2
             color: saveSwitch.checked ? Theme.navigationBarBgColor : "white"
-            border.color: saveSwitch.checked ? Qt.darker(Theme.navigationBarBgColor, 1.2) : "#b4b4b4"
+            border.color: saveSwitch.checked ? Qt.darker(Theme.navigationBarBgColor, 1.2) : Theme.switchBorderColor
 
             Rectangle {
                 x: saveSwitch.checked ? parent.width - width - 1 : 1
@@ -99,7 +99,7 @@ Rectangle {
                 height: width
                 radius: width / 2
                 color: "white"
-                border.color: "#b4b4b4"
+                border.color: Theme.switchBorderColor
                 Behavior on x { NumberAnimation { duration: 120 } }
             }
         }
@@ -121,7 +121,7 @@ Rectangle {
         height: view.frames.hint.height
         wrapMode: Text.Wrap
         elide: Text.ElideRight
-        color: Qt.rgba(50 / 255, 50 / 255, 50 / 255, 1)
+        color: Theme.hintTextColor
         font.family: Theme.fontFamily
         font.pixelSize: 14
         text: view.controller.hintText

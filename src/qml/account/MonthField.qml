@@ -15,28 +15,11 @@ AbstractButton {
     background: Rectangle {
         radius: 7
         color: "white"
-        border.color: field.down ? Theme.navigationBarBgColor : "#9a9a9a"
+        border.color: field.down ? Theme.navigationBarBgColor : Theme.fieldBorderColor
     }
 
-    contentItem: Item {
-        PlainText {
-            x: 8
-            width: parent.width - calendar.width - 12
-            height: parent.height
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            color: field.text !== "" ? "black" : "#b3b3b3"
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            text: field.text !== "" ? field.text : field.placeholder
-        }
-
-        Image {
-            id: calendar
-            anchors.right: parent.right
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            source: "qrc:/brisa/images/calendar.png"
-        }
+    contentItem: MonthFieldContent {
+        text: field.text
+        placeholder: field.placeholder
     }
 }

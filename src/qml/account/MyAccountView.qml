@@ -7,7 +7,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property MyAccountController controller
 
     color: Theme.bgGrayColor
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
@@ -7,7 +8,7 @@ import Brisa
 Item {
     id: content
 
-    required property var controller
+    required property PickerController controller
 
     // Where this content starts below the sheet's own title.
     readonly property real titleSpace: parent ? parent.y : 0
@@ -21,9 +22,9 @@ Item {
         width: content.width
         height: 216
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#d9dbe3" }
-            GradientStop { position: 0.5; color: "#ffffff" }
-            GradientStop { position: 1.0; color: "#d9dbe3" }
+            GradientStop { position: 0.0; color: Theme.pickerEdgeColor }
+            GradientStop { position: 0.5; color: Theme.pickerCentreColor }
+            GradientStop { position: 1.0; color: Theme.pickerEdgeColor }
         }
 
         Row {
@@ -83,7 +84,7 @@ Item {
 
                     background: Rectangle {
                         color: "white"
-                        border.color: "#8e9aad"
+                        border.color: Theme.pickerSelectionBorderColor
                         radius: 4
                     }
 

@@ -8,7 +8,7 @@ import Brisa
 PlainTextField {
     id: field
 
-    required property var fieldState
+    required property TextFieldState fieldState
     // Takes the keyboard away from the field when the state resigns.
     property Item focusSink: parent
     signal returnPressed
@@ -28,7 +28,7 @@ PlainTextField {
     background: Rectangle {
         radius: 7
         color: "white"
-        border.color: field.activeFocus ? Theme.navigationBarBgColor : "#9a9a9a"
+        border.color: field.activeFocus ? Theme.navigationBarBgColor : Theme.fieldBorderColor
     }
 
     onTextEdited: fieldState.edit(text, cursorPosition)
@@ -72,7 +72,7 @@ PlainTextField {
 
         background: Rectangle {
             radius: 10
-            color: "#b3b3b3"
+            color: Theme.placeholderColor
         }
         contentItem: PlainText {
             horizontalAlignment: Text.AlignHCenter

@@ -5,7 +5,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property UserBankController controller
 
     color: Theme.bgGrayColor
 

@@ -5,7 +5,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property UserInfoController controller
 
     color: Theme.bgGrayColor
 

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The records form: two month fields and, after a query with results, the results title and
@@ -7,9 +7,9 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property UserQueryController controller
 
-    readonly property var resultsTable: controller.resultsTable
+    readonly property TableRowModel resultsTable: controller.resultsTable
 
     color: Theme.bgGrayColor
 
@@ -111,7 +111,7 @@ Rectangle {
                 y: 28
                 width: parent.width - 20
                 elide: Text.ElideRight
-                color: "#808080"
+                color: Theme.detailTextColor
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 text: row.detailText

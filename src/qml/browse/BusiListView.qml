@@ -1,12 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The business list: its rows in a grouped table, and the hint of an empty list.
 Rectangle {
     id: view
 
-    required property var controller
+    required property BusiListController controller
 
     color: Theme.bgGrayColor
 

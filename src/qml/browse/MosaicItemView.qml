@@ -7,7 +7,7 @@ import Brisa
 Item {
     id: tile
 
-    required property var tileState
+    required property MosaicItemViewState tileState
 
     x: tileState.frame.x
     y: tileState.frame.y
@@ -29,7 +29,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 1
             source: tile.tileState.icon
-            sourceSize: Qt.size(64, 64)
+            sourceSize.width: 64
+            sourceSize.height: 64
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
@@ -40,7 +41,7 @@ Item {
             radius: parent.radius
             color: "transparent"
             border.width: 1
-            border.color: Qt.rgba(0.4, 0.4, 0.4, 0.4)
+            border.color: Theme.tileBorderColor
         }
     }
 
@@ -53,7 +54,7 @@ Item {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        color: "#333333"
+        color: Theme.tileTextColor
         font.family: Theme.fontFamily
         font.pixelSize: 14
         text: tile.tileState.title
@@ -70,7 +71,7 @@ Item {
 
         background: Rectangle {
             radius: 8
-            color: button.down ? Qt.rgba(0, 0, 0, 0.12) : "transparent"
+            color: button.down ? Theme.tilePressedColor : "transparent"
         }
         contentItem: Item {}
     }

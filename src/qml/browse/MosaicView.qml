@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brisa
 
@@ -6,8 +7,8 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
-    readonly property var menuView: controller ? controller.menuView : null
+    required property MosaicViewController controller
+    readonly property MosaicViewState menuView: controller ? controller.menuView : null
 
     color: menuView ? menuView.backgroundColor : "white"
 
@@ -25,7 +26,7 @@ Rectangle {
             model: view.menuView ? view.menuView.itemViewModel : null
 
             MosaicItemView {
-                required property var overlay
+                required property MosaicItemViewState overlay
                 tileState: overlay
             }
         }

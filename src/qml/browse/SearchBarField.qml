@@ -7,19 +7,19 @@ import Brisa
 Rectangle {
     id: barView
 
-    required property var bar
+    required property SearchBar bar
 
     height: bar.height
     gradient: Gradient {
-        GradientStop { position: 0.0; color: "#c9d3dc" }
-        GradientStop { position: 1.0; color: "#a5b3c0" }
+        GradientStop { position: 0.0; color: Theme.searchBarTopColor }
+        GradientStop { position: 1.0; color: Theme.searchBarBottomColor }
     }
 
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: "#7f8d99"
+        color: Theme.searchBarLineColor
     }
 
     Rectangle {
@@ -32,7 +32,7 @@ Rectangle {
         height: 30
         radius: height / 2
         color: "white"
-        border.color: "#8a96a2"
+        border.color: Theme.searchFieldBorderColor
 
         Item {
             id: magnifier
@@ -46,7 +46,7 @@ Rectangle {
                 height: 10
                 radius: 5
                 color: "transparent"
-                border.color: "#8e8e93"
+                border.color: Theme.systemGrayColor
                 border.width: 2
             }
             Rectangle {
@@ -56,7 +56,7 @@ Rectangle {
                 height: 2.4
                 radius: 1.2
                 rotation: 45
-                color: "#8e8e93"
+                color: Theme.systemGrayColor
                 antialiasing: true
             }
         }
@@ -74,7 +74,7 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             placeholderText: barView.bar.placeholder
-            placeholderTextColor: "#9a9a9a"
+            placeholderTextColor: Theme.searchPlaceholderColor
             // Drawn as usual while an overlay disables the screen beneath it.
             color: palette.active.text
             text: barView.bar.text
@@ -97,7 +97,7 @@ Rectangle {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         visible: barView.bar.showsCancelButton
-        implicitWidth: Math.max(50, cancelLabel.implicitWidth + 20)
+        implicitWidth: Math.max(50, implicitContentWidth + 20)
         implicitHeight: 30
         text: barView.bar.cancelButtonTitle
         Accessible.name: text
@@ -105,15 +105,14 @@ Rectangle {
 
         background: Rectangle {
             radius: 5
-            border.color: "#56687a"
+            border.color: Theme.cancelButtonBorderColor
             gradient: Gradient {
-                GradientStop { position: 0.0; color: cancelButton.down ? "#6f8196" : "#9aabbc" }
-                GradientStop { position: 1.0; color: cancelButton.down ? "#4b5d70" : "#6f8297" }
+                GradientStop { position: 0.0; color: cancelButton.down ? Theme.cancelButtonPressedTopColor : Theme.cancelButtonTopColor }
+                GradientStop { position: 1.0; color: cancelButton.down ? Theme.cancelButtonPressedBottomColor : Theme.cancelButtonBottomColor }
             }
         }
 
         contentItem: PlainText {
-            id: cancelLabel
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: "white"

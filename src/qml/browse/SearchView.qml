@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The search screen: the search bar heading a plain table of results, and the black overlay
@@ -7,7 +7,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property SearchController controller
 
     color: "white"
 
@@ -33,7 +33,7 @@ Rectangle {
         Rectangle {
             id: overlay
 
-            readonly property var dimming: view.controller.disableViewOverlay
+            readonly property SearchDimmingView dimming: view.controller.disableViewOverlay
 
             objectName: "disableViewOverlay"
             x: dimming.frame.x

@@ -1,10 +1,11 @@
 import QtQuick
+import Brisa
 
 // The ">" mark of a row that leads on to another screen.
 Canvas {
     id: chevron
 
-    property color color: "#8e8e93"
+    property color color: Theme.systemGrayColor
 
     implicitWidth: 9
     implicitHeight: 14

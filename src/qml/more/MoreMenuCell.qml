@@ -33,8 +33,8 @@ AbstractButton {
             height: parent.height + (cell.firstRow ? 0 : cell.cornerRadius + 2)
                     + (cell.lastRow ? 0 : cell.cornerRadius + 2)
             radius: cell.cornerRadius
-            color: cell.highlighted ? "#0a7cf0" : "white"
-            border.color: "#acacac"
+            color: cell.highlighted ? Theme.selectionColor : "white"
+            border.color: Theme.tableBorderColor
         }
 
         Rectangle {
@@ -43,54 +43,17 @@ AbstractButton {
             y: cell.height - 1
             width: cell.width - 2
             height: 1
-            color: "#acacac"
+            color: Theme.tableBorderColor
         }
     }
 
-    contentItem: Item {
-        Image {
-            id: icon
-            x: 10
-            anchors.verticalCenter: parent.verticalCenter
-            source: cell.imageSource
-            sourceSize: Qt.size(28, 28)
-        }
-
-        PlainText {
-            anchors.left: icon.right
-            anchors.leftMargin: 10
-            anchors.right: detail.visible ? detail.left : chevron.left
-            anchors.rightMargin: 6
-            anchors.verticalCenter: parent.verticalCenter
-            elide: Text.ElideRight
-            color: cell.highlighted ? "white" : "black"
-            font.family: Theme.fontFamily
-            font.pixelSize: 17
-            font.bold: true
-            text: cell.text
-        }
-
-        PlainText {
-            id: detail
-            objectName: cell.objectName + "Detail"
-            visible: cell.cellStyle === "value1"
-            anchors.right: parent.right
-            anchors.rightMargin: 10
-            anchors.verticalCenter: parent.verticalCenter
-            color: cell.highlighted ? "white" : "#385487"
-            font.family: Theme.fontFamily
-            font.pixelSize: 17
-            text: cell.detailText
-        }
-
-        MoreChevron {
-            id: chevron
-            objectName: cell.objectName + "Chevron"
-            visible: cell.accessory === "disclosureIndicator"
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            color: cell.highlighted ? "white" : "#8e8e93"
-        }
+    contentItem: MoreMenuCellContent {
+        imageSource: cell.imageSource
+        highlighted: cell.highlighted
+        text: cell.text
+        cellStyle: cell.cellStyle
+        detailText: cell.detailText
+        accessory: cell.accessory
+        cellName: cell.objectName
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brisa
 
@@ -5,7 +6,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property MoreController controller
 
     color: Theme.bgGrayColor
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // A PlaceHoldetForTextView: the text, edited through the view's state, and the placeholder
@@ -7,7 +6,7 @@ import Brisa
 Rectangle {
     id: frameItem
 
-    required property var textView
+    required property PlaceHoldetForTextView textView
     // How much of the view its cell shows; the placeholder wraps inside that part.
     property real shownWidth: width
 

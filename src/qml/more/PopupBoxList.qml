@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
@@ -7,7 +8,7 @@ import Brisa
 Item {
     id: list
 
-    property var controller
+    property PopupViewController controller
 
     readonly property rect frame: controller ? controller.popUpBoxTableViewFrame : Qt.rect(0, 0, 0, 0)
     // Where the alert put us: the list is placed from the alert's top instead.
@@ -48,13 +49,13 @@ Item {
             onClicked: list.controller.tableViewDidSelectRowAtIndexPath(index)
 
             background: Rectangle {
-                color: choice.down ? "#0a7cf0" : "transparent"
+                color: choice.down ? Theme.selectionColor : "transparent"
 
                 Rectangle {
                     y: parent.height - 1
                     width: parent.width
                     height: 1
-                    color: "#e0e0e0"
+                    color: Theme.rowSeparatorColor
                 }
             }
 

@@ -7,7 +7,7 @@ import Brisa
 Rectangle {
     id: box
 
-    required property var popup
+    required property PopupViewController popup
 
     x: popup.frame.x
     y: popup.frame.y

@@ -1,37 +1,13 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The feedback screen: a grouped table of two titled sections, the type box and the text.
 Rectangle {
     id: view
 
-    required property var controller
+    required property SuggestViewController controller
 
     color: Theme.bgGrayColor
-
-    component SectionHeader: PlainText {
-        x: 20
-        width: view.width - 40
-        height: view.controller.headerHeight
-        verticalAlignment: Text.AlignBottom
-        bottomPadding: 6
-        color: "#4c566c"
-        style: Text.Raised
-        styleColor: "white"
-        font.family: Theme.fontFamily
-        font.pixelSize: 17
-        font.bold: true
-    }
-
-    component GroupedCell: Rectangle {
-        x: 10
-        width: view.width - 20
-        radius: 9
-        color: "white"
-        border.color: "#acacac"
-        clip: true
-    }
 
     // A tap outside the text closes the keyboard.
     MouseArea {
@@ -47,37 +23,34 @@ Rectangle {
         width: parent.width
         visible: view.controller.popupView !== null
 
-        SectionHeader {
+        SuggestSectionHeader {
+            height: view.controller.headerHeight
             objectName: "suggestHeader0"
             text: view.controller.groupTitleArr[0]
         }
 
-        GroupedCell {
+        SuggestGroupedCell {
             height: view.controller.tableViewHeightForRowAtIndexPath(0, 0)
 
-            Loader {
-                active: view.controller.popupView !== null
-                sourceComponent: SuggestTypeBox {
-                    popup: view.controller.popupView
-                }
+            // The screen's view is made after viewDidLoad, which makes the popup and the text view.
+            SuggestTypeBox {
+                popup: view.controller.popupView
             }
         }
 
-        SectionHeader {
+        SuggestSectionHeader {
+            height: view.controller.headerHeight
             objectName: "suggestHeader1"
             text: view.controller.groupTitleArr[1]
         }
 
-        GroupedCell {
+        SuggestGroupedCell {
             id: contentCell
             height: view.controller.tableViewHeightForRowAtIndexPath(1, 0)
 
-            Loader {
-                active: view.controller.placeHoldetForTextView !== null
-                sourceComponent: PlaceholderTextView {
-                    textView: view.controller.placeHoldetForTextView
-                    shownWidth: contentCell.width - x
-                }
+            PlaceholderTextView {
+                textView: view.controller.placeHoldetForTextView
+                shownWidth: contentCell.width - x
             }
         }
     }

@@ -7,7 +7,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property TextTableController controller
     property string rowNamePrefix: "textRow"
 
     color: "white"

@@ -13,7 +13,7 @@ RecommendForm {
 
     RecommendNumberField {
         objectName: "phoneTextField"
-        fieldState: form.controller.phoneTextField
+        fieldState: (form.controller as BusiRecommendViewController).phoneTextField
         frame: form.frames.phoneTextField
     }
 

@@ -13,7 +13,7 @@ RecommendForm {
 
     RecommendNumberField {
         objectName: "mainPhoneTextField"
-        fieldState: form.controller.mainPhoneTextField
+        fieldState: (form.controller as QinyouNetViewController).mainPhoneTextField
         frame: form.frames.mainPhoneTextField
     }
 
@@ -24,7 +24,7 @@ RecommendForm {
 
     RecommendNumberField {
         objectName: "subPhoneTextField"
-        fieldState: form.controller.subPhoneTextField
+        fieldState: (form.controller as QinyouNetViewController).subPhoneTextField
         frame: form.frames.subPhoneTextField
     }
 

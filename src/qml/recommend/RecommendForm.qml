@@ -8,7 +8,7 @@ import Brisa
 Rectangle {
     id: view
 
-    required property var controller
+    required property RecommendViewController controller
     readonly property var frames: controller.frames
     default property alias rows: scrollView.flickableData
 
