@@ -43,6 +43,17 @@ bool arrivedWhole(const QNetworkReply &reply)
         || (error >= E::InternalServerError && error <= E::UnknownServerError);
 }
 
+// An error status reaches us as soon as Qt sees it, and the connection may close before the
+// declared body is in: such an answer was cut short, not whole. Compressed bodies are counted
+// after unpacking, so only an unencoded body can be held to its declared length.
+bool cutShort(const QNetworkReply &reply, qint64 receivedBytes)
+{
+    if (reply.error() == QNetworkReply::NoError || !reply.rawHeader("Content-Encoding").isEmpty())
+        return false;
+    const QVariant declared = reply.header(QNetworkRequest::ContentLengthHeader);
+    return declared.isValid() && receivedBytes < declared.toLongLong();
+}
+
 } // namespace
 
 SoapConnection::SoapConnection(QObject *owner)
@@ -178,9 +189,12 @@ void SoapConnection::onReplyFinished()
     if (!takeAvailable())
         return;
     QNetworkReply &reply = *m_reply;
-    const bool whole = arrivedWhole(reply);
+    const bool shortened = cutShort(reply, m_responseSOAPData.size());
+    const bool whole = arrivedWhole(reply) && !shortened;
     QString description;
-    if (!whole) {
+    if (shortened) {
+        description = QStringLiteral("Connection closed before the whole answer arrived");
+    } else if (!whole) {
         // Our own aborts disconnect first, so a cancelled reply here is the idle time-out.
         description = reply.error() == QNetworkReply::OperationCanceledError
             ? QStringLiteral("No data for %1 ms: the request timed out").arg(m_effectiveIdleMs)
