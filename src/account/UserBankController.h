@@ -12,7 +12,7 @@ public:
 
     QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserBankView.qml")); }
 
-    AlertView *bankInfoAlert() const { return m_bankInfoAlert; }
+    AlertView *bankInfoAlert() const { return progressAlert(); }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;
 
@@ -23,8 +23,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void dismissProgressAlert() override;
-
-private:
-    QPointer<AlertView> m_bankInfoAlert;
 };

@@ -12,7 +12,7 @@ public:
 
     QUrl viewSource() const override { return QUrl(QStringLiteral("account/UserInfoView.qml")); }
 
-    AlertView *userInfoAlert() const { return m_userInfoAlert; }
+    AlertView *userInfoAlert() const { return progressAlert(); }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;
 
@@ -23,8 +23,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void dismissProgressAlert() override;
-
-private:
-    QPointer<AlertView> m_userInfoAlert;
 };
