@@ -99,7 +99,8 @@ void MyAccountController::bindButtonPressed()
 
 bool MyAccountController::login(const QString &opPhone, const QString &loginPwd)
 {
-    return m_request->start(ServiceOperations::login(opPhone, loginPwd), QStringLiteral("请求处理中，请稍候..."));
+    return m_request->start(
+        ServiceOperations::login(opPhone, loginPwd), QStringLiteral("请求处理中，请稍候..."));
 }
 
 void MyAccountController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
