@@ -6,4 +6,6 @@ if(BRISA_SANITIZE)
   set(BRISA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${BRISA_SANITIZER_FLAGS})
   add_link_options(${BRISA_SANITIZER_FLAGS})
+  # Timing checks skip themselves here: the sanitizers slow some code far more than other code.
+  add_compile_definitions(BRISA_SANITIZED)
 endif()

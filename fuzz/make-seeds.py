@@ -68,6 +68,58 @@ CATALOGUE = [
 ]
 
 
+def numbered(unit: str, count: int) -> str:
+    return "".join(unit.replace("%1", str(i)) for i in range(count))
+
+
+def growth(reader: int, prefix: str, unit: str, suffix: str) -> bytes:
+    """A pattern for fuzz_reader_growth, which repeats the unit itself."""
+    return bytes([reader]) + "\0".join([prefix, unit, suffix]).encode("latin-1")
+
+
+# Hostile markup of modest size: more attributes or namespace declarations than the readers
+# take, a document type with attribute lists, markup beyond the answer reader's share.
+ANSWER_HEAD, ANSWER_TAIL = answer("login", "\x00").decode().split("\x00")
+HOSTILE_ANSWERS = [
+    answer("login", "QUJD").replace(b"<return>", ("<return" + numbered(' a%1=""', 65) + ">").encode()),
+    answer("login", "QUJD").replace(b"<return>", ("<return" + numbered(' xmlns:p%1="u"', 63) + ">").encode()),
+    ("<!DOCTYPE r [<!ATTLIST return" + numbered(' a%1 CDATA "x"', 100) + ">]>").encode() + answer("login", "QUJD"),
+    answer("login", "A" * 5000).replace(b"<soap:Body>", b"<soap:Body>" + b"<a/>" * 2100),
+    answer("login", "&amp;" * 2000),
+]
+REQUEST = request("login", {"opPhone": "13800000000", "loginPwd": "secret"}).decode()
+HOSTILE_REQUESTS = [
+    REQUEST.replace("<ws:login>", "<ws:login" + numbered(' attr%1=""', 100) + ">"),
+    REQUEST.replace("<soapenv:Header/>", "<soapenv:Header>" + numbered('<e xmlns:q%1="u">', 70)
+                    + "</e>" * 70 + "</soapenv:Header>"),
+    '<?xml version="1.0" encoding="UTF-7"?>' + REQUEST.replace("<", "+ADw-").replace(">", "+AD4-"),
+]
+HOSTILE_JSON = [b"[" * 2000 + b"]" * 2000, b"{" + b",".join(b'"k%d":1' % i for i in range(1000)) + b"}",
+                b'["' + b"x" * 8000 + b'"]', b'["' + b"\\ud800" * 500 + b'"]']
+GROWTH = [
+    # The client's answer reader: attributes on return, dense markup, nested declarations,
+    # attribute lists, references, and a plain answer in lines to compare with.
+    growth(0, ANSWER_HEAD.replace("<return>", "<return"), ' a%1=""', ">QUJD" + ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "<a>x</a>", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, '<e xmlns:q%1="u"><p:x/>', ANSWER_TAIL),
+    growth(0, "<!DOCTYPE r [<!ATTLIST return", ' a%1 CDATA "x"', ">]>" + ANSWER_HEAD + ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "&#65;", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n",
+           ANSWER_TAIL),
+    # The service's request reader: attributes on the operation, nested declarations with
+    # prefixed lookups, attribute lists, deep nesting in the Header.
+    growth(1, REQUEST.split("<ws:login>")[0] + "<ws:login", ' attr%1=""', ">" + REQUEST.split("<ws:login>")[1]),
+    growth(1, REQUEST.split("<soapenv:Header/>")[0] + '<soapenv:Header><d xmlns:p="v">',
+           '<e xmlns:q%1="u"><p:x/>', "</d></soapenv:Header>" + REQUEST.split("<soapenv:Header/>")[1]),
+    growth(1, "<!DOCTYPE e [<!ATTLIST e", ' a%1 CDATA "x"', ">]>" + REQUEST),
+    growth(1, REQUEST.split("<soapenv:Header/>")[0] + "<soapenv:Header>", "<a>",
+           "</soapenv:Header>" + REQUEST.split("<soapenv:Header/>")[1]),
+    # The JSON reader: deep nesting, many keys, long strings, repairs.
+    growth(2, "", "[", ""), growth(2, "{", '"k%1":1,', '"z":0}'), growth(2, '["', "x", '"]'),
+    growth(2, '["', "a\xff", '"]'), growth(2, '["', "\\ud800", '"]'), growth(2, "[", '{"a":[1]},', "1]"),
+]
+
+
 def write(target: str, seeds):
     folder = HERE / "corpus" / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -80,11 +132,12 @@ write("des3_decrypt", [encrypt(a).encode() for a in ANSWERS]
 write("xml_reader", [answer("login", encrypt(a)) for a in ANSWERS[:4]]
       + [fault("the Body holds no operation"), answer("login", "a&amp;b<![CDATA[c]]>d"),
          b'<?xml version="1.0"?><a><b>1</b><c>2<d>3</d>4</c></a>', b"<a>", b"plain text", b"",
-         answer("queryBusiInfo", "A" * 5000)])
-write("lenient_json", JSON)
+         answer("queryBusiInfo", "A" * 5000)] + HOSTILE_ANSWERS)
+write("lenient_json", JSON + HOSTILE_JSON)
 write("answer_decoding", [b"\x01" + a.encode() for a in ANSWERS]
       + [b"\x00" + answer("login", encrypt(a)) for a in ANSWERS[:3]]
-      + [b"\x00" + fault("x"), b"\x00<return>not base64</return>", b"\x00"])
+      + [b"\x00" + fault("x"), b"\x00<return>not base64</return>", b"\x00"]
+      + [b"\x00" + a for a in HOSTILE_ANSWERS[:2]])
 write("catalogue_update", [b"\x00" + c for c in CATALOGUE] + [b"\x01" + c for c in CATALOGUE[-2:]]
       + [b"\x01" + CATALOGUE[0]])
 write("service_request", [
@@ -98,4 +151,5 @@ write("service_request", [
     b"\x00<a/>", b"\x00",
     b"\x0113800000000\0secret\0OPIOS_13900000000#LLB10\0t0k3n",
     b"\x01\0\0OPIOS_13900000000#13700000000#1",
-])
+] + [b"\x00" + r.encode() for r in HOSTILE_REQUESTS])
+write("reader_growth", GROWTH)

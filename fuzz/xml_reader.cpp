@@ -1,7 +1,8 @@
 // The answer reader takes any body; its fast path for long plain text runs must give the same
-// entries as the tokenizer.
+// entries as the tokenizer, and an answer beyond the start-tag limits gives none.
 #include "FuzzCheck.h"
 #include "XMLAnalyticUtil.h"
+#include "XmlPreScan.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     XMLAnalyticUtil shipped;
     BRISA_FUZZ_CHECK(shipped.parserXML(text) == expected);
+    BRISA_FUZZ_CHECK(XmlPreScan::check(text) == XmlPreScan::Verdict::Readable || expected.isEmpty());
     return 0;
 }

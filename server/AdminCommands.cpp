@@ -3,6 +3,7 @@
 #include "AgentStore.h"
 #include "CatalogueStore.h"
 #include "DemoSeeder.h"
+#include "ParameterLimits.h"
 #include "PasswordLine.h"
 #include "PublicationStore.h"
 #include "RecommendationStore.h"
@@ -70,6 +71,10 @@ int AdminCommands::agentSet(const CommandLine &line, SqliteConnection &db, const
         return fail(QStringLiteral("no password line on standard input"));
     if (password->isEmpty() && isNew)
         return fail(QStringLiteral("a new agent needs a password"));
+    // Logins refuse longer passwords, so such an agent could never log in.
+    const int longest = ParameterLimits::longest(QStringLiteral("loginPwd"));
+    if (password->size() > longest)
+        return fail(QStringLiteral("the password may have at most %1 characters").arg(longest));
     std::optional<PasswordHasher::Digest> digest;
     if (!password->isEmpty())
         digest = PasswordHasher::hash(*password, settings.pbkdf2Iterations);

@@ -33,6 +33,13 @@ std::optional<PasswordHasher::Digest> AgentStore::passwordDigest(const QString &
     return PasswordHasher::Digest { query.blob(0), query.blob(1), int(query.integer(2)) };
 }
 
+int AgentStore::largestWorkFactor()
+{
+    auto query = m_connection.prepare("SELECT coalesce(max(pwd_iterations), 0) FROM agents");
+    query.step();
+    return int(query.integer(0));
+}
+
 std::optional<AgentDetails> AgentStore::details(const QString &phone)
 {
     auto query

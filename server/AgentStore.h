@@ -39,6 +39,8 @@ public:
 
     bool exists(const QString &phone);
     std::optional<PasswordHasher::Digest> passwordDigest(const QString &phone);
+    // The most PBKDF2 iterations any stored password uses; 0 without agents.
+    int largestWorkFactor();
     std::optional<AgentDetails> details(const QString &phone);
     std::optional<BankAccount> bankAccount(const QString &phone);
 

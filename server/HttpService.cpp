@@ -1,41 +1,45 @@
 #include "HttpService.h"
 
 #include "ClientSettings.h"
+#include "ConnectionHub.h"
+#include "HttpEngine.h"
+#include "ParameterLimits.h"
+#include "ServiceLimits.h"
 #include "SoapCodec.h"
+#include "TokenStore.h"
 #include "Wsdl.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
-#include <httplib.h>
-
 Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 
-namespace {
-
-const char *const xmlContentType = "text/xml; charset=utf-8";
-
-// Each keep-alive connection holds a worker until it closes or idles out, hence a pool well
-// above the expected number of simultaneous clients and a short idle limit.
-constexpr size_t keepAliveMaxRequests = 100000;
-constexpr time_t keepAliveIdleSeconds = 5;
-constexpr size_t largestRequestBytes = 4 * 1024 * 1024;
-
+// One line per request: the client's address, the operation and its outcome, never a value.
 class RequestLog
 {
 public:
-    RequestLog() { m_timer.start(); }
+    explicit RequestLog(const httplib::Request &request)
+        : m_client(QString::fromStdString(Peer::text(request.remote_addr, request.remote_port)))
+    {
+        m_timer.start();
+    }
     ~RequestLog()
     {
-        qCInfo(lcRequests, "%s %s %.1f ms", qUtf8Printable(operation), qUtf8Printable(outcome),
-            double(m_timer.nsecsElapsed()) / 1e6);
+        qCInfo(lcRequests, "%s %s %s %.1f ms", qUtf8Printable(m_client), qUtf8Printable(operation),
+            qUtf8Printable(outcome), double(m_timer.nsecsElapsed()) / 1e6);
     }
     QString operation = QStringLiteral("-");
     QString outcome;
 
 private:
+    QString m_client;
     QElapsedTimer m_timer;
 };
+
+namespace {
+
+const char *const xmlContentType = "text/xml; charset=utf-8";
+constexpr std::chrono::minutes tokenPurgeInterval { 10 };
 
 void sendFault(httplib::Response &response, RequestLog &log, const QString &code, const QString &message)
 {
@@ -44,50 +48,99 @@ void sendFault(httplib::Response &response, RequestLog &log, const QString &code
     log.outcome = QStringLiteral("fault: ") + message;
 }
 
+// A refusal after which the connection closes, so nothing more of this client's is read.
+void refuse(httplib::Response &response, RequestLog &log, int status, const char *reason)
+{
+    response.status = status;
+    response.set_content(std::string(reason) + "\n", "text/plain");
+    response.set_header("Connection", "close");
+    HttpEngine::closeAfterAnswer();
+    log.outcome = QString::number(status) + u' ' + QLatin1String(reason);
+}
+
+// The body as unpacked, read no further than the limit.
+bool readBody(
+    const httplib::ContentReader &reader, std::string &body, httplib::Response &response, RequestLog &log)
+{
+    bool tooLarge = false;
+    const bool whole = reader([&](const char *data, size_t size) {
+        if (body.size() + size > ServiceLimits::requestBodyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, size);
+        return true;
+    });
+    if (tooLarge) {
+        refuse(response, log, 413, "request body larger than the limit once unpacked");
+        return false;
+    }
+    if (!whole) {
+        // The library may have named the fault already, e.g. 415 for an unknown encoding.
+        refuse(response, log, response.status >= 400 ? response.status : 400, "request body unreadable");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HttpService::HttpService(const ServiceSettings &settings, const ServiceDatabase &database)
     : m_operations(settings)
     , m_codec(settings.payloadKey, settings.payloadIV)
     , m_pool(database)
-    , m_server(std::make_unique<httplib::Server>())
+    , m_engine(std::make_unique<HttpEngine>())
+    , m_hub(std::make_unique<ConnectionHub>([this](const std::string &request, const Peer &peer, bool last) {
+        return m_engine->answer(request, peer, last);
+    }))
 {
-    auto &server = *m_server;
-    // Without it every keep-alive answer waits for the peer's delayed ACK.
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(keepAliveMaxRequests);
-    server.set_keep_alive_timeout(keepAliveIdleSeconds);
-    server.set_payload_max_length(largestRequestBytes);
-    server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+    route();
+    m_hub->every(tokenPurgeInterval, [this] { purgeExpiredTokens(); });
+}
+
+HttpService::~HttpService() = default;
+
+void HttpService::route()
+{
+    auto &server = *m_engine;
     // Measured on loopback: brotli at the library's fixed quality costs about 55 ms per catalogue
     // answer and saves a quarter (the payload is Base64 of ciphertext); gzip saves as much for about
     // 1 ms. So only gzip is offered. The request object is the library's own, not a const one.
-    server.set_pre_routing_handler([](const httplib::Request &q, httplib::Response &) {
+    // Methods with a body that nothing here serves are turned away before the library reads it.
+    server.set_pre_routing_handler([](const httplib::Request &q, httplib::Response &r) {
+        if (q.method != "GET" && q.method != "HEAD" && q.method != "POST") {
+            r.status = 405;
+            r.set_header("Allow", "GET, POST");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         auto range = const_cast<httplib::Request &>(q).headers.equal_range("Accept-Encoding");
         for (auto it = range.first; it != range.second; ++it)
             it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
+    // Bodies are read through content readers only, which stop at the limit however the body is
+    // packed; the library's own reading would unpack without one.
     const std::string path = ClientSettings::servicePath;
-    server.Post(path, [this](const httplib::Request &q, httplib::Response &r) { answerSoap(q, r); });
+    server.Post(
+        path, [this](const httplib::Request &q, httplib::Response &r, const httplib::ContentReader &read) {
+            RequestLog log(q);
+            std::string body;
+            if (readBody(read, body, r, log))
+                answerSoap(q, body, r, log);
+        });
+    server.Post(
+        ".*", [this](const httplib::Request &q, httplib::Response &r, const httplib::ContentReader &) {
+            answerOther(q, r);
+        });
     server.Get(path, [this](const httplib::Request &q, httplib::Response &r) { answerDescription(q, r); });
     server.Get(".*", [this](const httplib::Request &q, httplib::Response &r) { answerOther(q, r); });
-    server.Post(".*", [this](const httplib::Request &q, httplib::Response &r) { answerOther(q, r); });
 }
-
-HttpService::~HttpService() = default;
 
 bool HttpService::bind(const QString &host, int port)
 {
     m_host = host;
-    const std::string address = host.toStdString();
-    if (port == 0) {
-        m_port = m_server->bind_to_any_port(address);
-        return m_port > 0;
-    }
-    m_port = port;
-    return m_server->bind_to_port(address, port);
+    return m_hub->bind(host.toStdString(), port);
 }
 
 QString HttpService::endpointUrl() const
@@ -95,31 +148,30 @@ QString HttpService::endpointUrl() const
     const QString host = m_host.contains(u':') ? u'[' + m_host + u']' : m_host;
     return QStringLiteral("http://%1:%2%3")
         .arg(host)
-        .arg(m_port)
+        .arg(m_hub->port())
         .arg(QLatin1StringView(ClientSettings::servicePath));
 }
 
 bool HttpService::run()
 {
-    return m_server->listen_after_bind();
+    return m_hub->run();
 }
 
 void HttpService::stop()
 {
-    m_server->stop();
+    m_hub->stop();
 }
 
 bool HttpService::isRunning() const
 {
-    return m_server->is_running();
+    return m_hub->isRunning();
 }
 
-void HttpService::answerSoap(const httplib::Request &request, httplib::Response &response)
+void HttpService::answerSoap(
+    const httplib::Request &request, const std::string &body, httplib::Response &response, RequestLog &log)
 {
-    RequestLog log;
     QString problem;
-    const auto call = SoapCodec::read(
-        QByteArray::fromRawData(request.body.data(), qsizetype(request.body.size())), &problem);
+    const auto call = SoapCodec::read(QByteArray::fromRawData(body.data(), qsizetype(body.size())), &problem);
     if (!call)
         return sendFault(response, log, QStringLiteral("Client"), problem);
     const Operations::Definition *definition = Operations::find(call->operation);
@@ -133,17 +185,25 @@ void HttpService::answerSoap(const httplib::Request &request, httplib::Response 
         if (encrypted == call->parameters.cend())
             return sendFault(
                 response, log, QStringLiteral("Client"), QStringLiteral("parameter %1 missing").arg(name));
-        const std::optional<QString> plain = m_codec.decryptParameter(*encrypted);
+        // Not even decrypted when no value within the limit could be this long.
+        const bool fits = encrypted->size() <= ParameterLimits::longestEncrypted(name);
+        const std::optional<QString> plain = fits ? m_codec.decryptParameter(*encrypted) : std::nullopt;
+        if (!fits || (plain && plain->size() > ParameterLimits::longest(name))) {
+            return sendFault(
+                response, log, QStringLiteral("Client"), QStringLiteral("parameter %1 too long").arg(name));
+        }
         if (!plain) {
             return sendFault(response, log, QStringLiteral("Client"),
                 QStringLiteral("parameter %1 does not decrypt").arg(name));
         }
         parameters.insert(name, *plain);
     }
+    if (const QString tooLong = ParameterLimits::firstTooLong(parameters); !tooLong.isEmpty())
+        return sendFault(response, log, QStringLiteral("Client"), QStringLiteral("%1 too long").arg(tooLong));
 
     try {
-        const ConnectionPool::Lease connection = m_pool.borrow();
-        const Operations::Result result = m_operations.run(*definition, *connection, parameters);
+        const Operations::Result result
+            = perform(*definition, parameters, QString::fromStdString(request.remote_addr));
         response.set_content(
             SoapCodec::answer(definition->name, m_codec.encryptAnswer(result.answer)).toStdString(),
             xmlContentType);
@@ -155,9 +215,33 @@ void HttpService::answerSoap(const httplib::Request &request, httplib::Response 
     }
 }
 
+// A throttled login is answered at once, like a wrong password, and costs no work.
+Operations::Result HttpService::perform(
+    const Operations::Definition &definition, const Operations::Parameters &parameters, const QString &client)
+{
+    const bool login = definition.name == u"login";
+    const QString phone = parameters.value(QStringLiteral("opPhone"));
+    if (login && !m_throttle.begin(phone, client))
+        return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
+    Operations::Result result;
+    try {
+        const ConnectionPool::Lease connection = m_pool.borrow();
+        result = m_operations.run(definition, *connection, parameters);
+    } catch (...) {
+        if (login)
+            m_throttle.end(phone, client, LoginThrottle::Outcome::Abandoned);
+        throw;
+    }
+    if (login) {
+        m_throttle.end(phone, client,
+            result.credentialsRefused ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
+    }
+    return result;
+}
+
 void HttpService::answerDescription(const httplib::Request &request, httplib::Response &response)
 {
-    RequestLog log;
+    RequestLog log(request);
     log.operation = QStringLiteral("GET");
     if (!request.has_param("wsdl")) {
         response.status = 405;
@@ -173,9 +257,22 @@ void HttpService::answerDescription(const httplib::Request &request, httplib::Re
 
 void HttpService::answerOther(const httplib::Request &request, httplib::Response &response)
 {
-    RequestLog log;
+    RequestLog log(request);
     log.operation = QString::fromStdString(request.method);
     response.status = 404;
     response.set_content("not found\n", "text/plain");
     log.outcome = QStringLiteral("404");
+}
+
+void HttpService::purgeExpiredTokens()
+{
+    try {
+        const ConnectionPool::Lease connection = m_pool.borrow();
+        const std::int64_t purged = TokenStore::purgeExpired(*connection);
+        if (purged > 0)
+            qCInfo(lcRequests, "purged %lld expired tokens", static_cast<long long>(purged));
+    } catch (const std::exception &error) {
+        qCWarning(lcRequests, "expired tokens not purged: %s", error.what());
+    }
+    m_throttle.forgetOld();
 }

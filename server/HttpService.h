@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoginThrottle.h"
 #include "Operations.h"
 #include "PayloadCodec.h"
 #include "ServiceDatabase.h"
@@ -7,14 +8,18 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
+class ConnectionHub;
+class HttpEngine;
+class RequestLog;
 namespace httplib {
-class Request;
-class Response;
-class Server;
+struct Request;
+struct Response;
 } // namespace httplib
 
-// The HTTP side: the SOAP endpoint, its description at ?wsdl, one log line per request.
+// The HTTP side: the SOAP endpoint, its description at ?wsdl, one log line per request. Requests
+// arrive through a ConnectionHub and are answered by an HttpEngine on its workers.
 class HttpService
 {
 public:
@@ -29,17 +34,21 @@ public:
     void stop();
     bool isRunning() const;
 
-    static constexpr int workerThreads = 64;
-
 private:
-    void answerSoap(const httplib::Request &request, httplib::Response &response);
+    void route();
+    void answerSoap(const httplib::Request &request, const std::string &body, httplib::Response &response,
+        RequestLog &log);
+    Operations::Result perform(const Operations::Definition &definition,
+        const Operations::Parameters &parameters, const QString &client);
     void answerDescription(const httplib::Request &request, httplib::Response &response);
     void answerOther(const httplib::Request &request, httplib::Response &response);
+    void purgeExpiredTokens();
 
     Operations m_operations;
     PayloadCodec m_codec;
     ConnectionPool m_pool;
-    std::unique_ptr<httplib::Server> m_server;
+    LoginThrottle m_throttle;
+    std::unique_ptr<HttpEngine> m_engine;
+    std::unique_ptr<ConnectionHub> m_hub;
     QString m_host;
-    int m_port = 0;
 };

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 QString compact(const QJsonObject &object)
@@ -75,18 +77,26 @@ bool Operations::tokenIsValid(SqliteConnection &db, const Parameters &p) const
     return TokenStore(db, m_settings.tokenDays).isValid(p.value("opPhone"), p.value("token"));
 }
 
+Operations::Result Operations::refusedLogin(const QString &outcome)
+{
+    return { compact(QJsonObject { { "status", 1 } }), outcome, true };
+}
+
 Operations::Result Operations::login(SqliteConnection &db, const Parameters &p) const
 {
     const QString phone = p.value("opPhone");
     const QString password = p.value("loginPwd");
-    const QString rejected = compact(QJsonObject { { "status", 1 } });
-    const auto digest = AgentStore(db).passwordDigest(phone);
+    AgentStore agents(db);
+    // Every answer costs the largest work factor in use, so that neither an unknown number nor
+    // an agent hashed with a lighter factor shows by its answer time.
+    const int work = std::max(m_settings.pbkdf2Iterations, agents.largestWorkFactor());
+    const auto digest = agents.passwordDigest(phone);
     if (!digest) {
-        PasswordHasher::spendVerificationWork(password, m_settings.pbkdf2Iterations);
-        return { rejected, QStringLiteral("rejected") };
+        PasswordHasher::spendVerificationWork(password, work);
+        return refusedLogin(QStringLiteral("rejected"));
     }
-    if (!PasswordHasher::verify(password, *digest))
-        return { rejected, QStringLiteral("rejected") };
+    if (!PasswordHasher::verify(password, *digest, work))
+        return refusedLogin(QStringLiteral("rejected"));
     const QString token = TokenStore(db, m_settings.tokenDays).issue(phone);
     return { compact(QJsonObject { { "status", 0 }, { "token", token } }), QStringLiteral("accepted") };
 }

@@ -20,6 +20,7 @@ public:
     {
         QString answer;
         QString outcome;
+        bool credentialsRefused = false; // a login whose phone number and password were not accepted
     };
 
     struct Definition
@@ -34,6 +35,8 @@ public:
     { }
 
     static const QList<Definition> &definitions();
+    // A login refused without looking at the password: the same answer as a wrong one.
+    static Result refusedLogin(const QString &outcome);
     static const Definition *find(const QString &operation);
 
     // `parameters` holds every name the definition lists.

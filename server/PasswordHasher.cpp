@@ -37,11 +37,16 @@ PasswordHasher::Digest PasswordHasher::hash(const QString &password, int iterati
     return digest;
 }
 
-bool PasswordHasher::verify(const QString &password, const Digest &stored)
+bool PasswordHasher::verify(const QString &password, const Digest &stored, int work)
 {
-    if (stored.hash.size() != hashBytes || stored.iterations < 1)
+    if (stored.hash.size() != hashBytes || stored.iterations < 1) {
+        if (work > 0)
+            spendVerificationWork(password, work);
         return false;
+    }
     const QByteArray candidate = derive(password, stored.salt, stored.iterations);
+    if (work > stored.iterations)
+        spendVerificationWork(password, work - stored.iterations);
     return CRYPTO_memcmp(candidate.constData(), stored.hash.constData(), hashBytes) == 0;
 }
 

@@ -18,8 +18,9 @@ public:
     static constexpr int defaultIterations = 200000;
 
     static Digest hash(const QString &password, int iterations);
-    // Constant-time comparison of the recomputed digest.
-    static bool verify(const QString &password, const Digest &stored);
+    // Constant-time comparison of the recomputed digest; a digest with fewer iterations than
+    // `work` spends the rest as extra work, so every verification costs at least `work`.
+    static bool verify(const QString &password, const Digest &stored, int work = 0);
     // Spends the same work as a real verification, so an unknown phone number answers no
     // faster than a wrong password.
     static void spendVerificationWork(const QString &password, int iterations);

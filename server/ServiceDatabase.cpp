@@ -1,6 +1,11 @@
 #include "ServiceDatabase.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +93,27 @@ ServiceDatabase::ServiceDatabase(const QString &dataDir)
     if (!QDir().mkpath(dataDir))
         throw DatabaseError("cannot create the data folder " + dataDir.toStdString());
     m_path = QDir(dataDir).filePath(fileName());
+    keepPrivate(dataDir);
     createSchema();
+}
+
+// Password hashes, token digests and bank accounts are for the service's owner alone, whatever
+// the umask. SQLite gives its -wal and -shm files the mode of the database file, so the file is
+// made owner-only before SQLite first opens it; files of an earlier, looser run are tightened.
+void ServiceDatabase::keepPrivate(const QString &dataDir) const
+{
+    // A folder of someone else's cannot be changed; the files inside stay private all the same.
+    ::chmod(QFile::encodeName(dataDir).constData(), S_IRWXU);
+    const QByteArray database = QFile::encodeName(m_path);
+    const int fd = ::open(database.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        throw DatabaseError("cannot open " + m_path.toStdString());
+    const bool restricted = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    if (!restricted)
+        throw DatabaseError("cannot make " + m_path.toStdString() + " private to its owner");
+    for (const char *suffix : { "-wal", "-shm" })
+        ::chmod((database + suffix).constData(), S_IRUSR | S_IWUSR);
 }
 
 std::unique_ptr<SqliteConnection> ServiceDatabase::open() const

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<SqliteConnection> open() const;
 
 private:
+    void keepPrivate(const QString &dataDir) const;
     void createSchema();
 
     QString m_path;

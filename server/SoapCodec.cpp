@@ -1,8 +1,28 @@
 #include "SoapCodec.h"
 
+#include "Utf8Text.h"
+#include "XmlPreScan.h"
+
 #include <QXmlStreamReader>
 
 namespace {
+
+// Why the start-tag limits refuse a request, or nothing when they do not.
+QString refusal(XmlPreScan::Verdict verdict)
+{
+    switch (verdict) {
+    case XmlPreScan::Verdict::Readable:
+        break;
+    case XmlPreScan::Verdict::TooManyAttributes:
+        return QStringLiteral("an element carries more than %1 attributes").arg(XmlPreScan::maxAttributes);
+    case XmlPreScan::Verdict::TooManyNamespaceDeclarations:
+        return QStringLiteral("more than %1 namespace declarations in scope")
+            .arg(XmlPreScan::maxNamespaceDeclarations);
+    case XmlPreScan::Verdict::DocumentType:
+        return QStringLiteral("a document type declaration is not allowed");
+    }
+    return {};
+}
 
 bool isSoapElement(const QXmlStreamReader &xml, QLatin1StringView localName)
 {
@@ -78,7 +98,18 @@ QString escaped(const QString &text)
 
 std::optional<SoapCall> SoapCodec::read(const QByteArray &body, QString *problem)
 {
-    QXmlStreamReader xml(body);
+    // The request is read as the UTF-8 it is sent in. Left to the XML reader, a declared
+    // encoding could make it decode markup the limits never saw (in UTF-7 "+ADw-" is '<').
+    const std::optional<QString> text = Utf8Text::decode(body);
+    if (!text) {
+        *problem = QStringLiteral("the request is not UTF-8 text");
+        return std::nullopt;
+    }
+    if (const QString refused = refusal(XmlPreScan::check(*text)); !refused.isEmpty()) {
+        *problem = refused;
+        return std::nullopt;
+    }
+    QXmlStreamReader xml(*text);
     QString structural;
     std::optional<SoapCall> call = readEnvelope(xml, &structural);
     // The rest of the document must be well-formed too: a cut-off request is not a request.

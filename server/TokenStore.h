@@ -10,6 +10,8 @@ class TokenStore
 {
 public:
     static constexpr int defaultValidityDays = 30;
+    // Sessions an agent may have at once; a new login ends the oldest beyond these.
+    static constexpr int livePerAgent = 10;
 
     TokenStore(SqliteConnection &connection, int validityDays)
         : m_connection(connection)
@@ -20,6 +22,8 @@ public:
     // True only for an unexpired token issued to this phone.
     bool isValid(const QString &phone, const QString &token);
     void revokeAll(const QString &phone);
+    // Deletes every expired token, of all agents; gives how many.
+    static std::int64_t purgeExpired(SqliteConnection &connection);
 
 private:
     static QByteArray digest(const QString &token);

@@ -4,6 +4,7 @@
 #include "HttpService.h"
 #include "ReleaseLogRules.h"
 #include "ServiceDatabase.h"
+#include "ServiceLog.h"
 #include "ServiceSettings.h"
 
 #include <QCoreApplication>
@@ -146,6 +147,7 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
 int main(int argc, char *argv[])
 {
     installReleaseLogRules();
+    ServiceLog::install();
     QCoreApplication application(argc, argv);
     QString error;
     const auto line = CommandLine::parse(application.arguments().mid(1), &error);

@@ -85,10 +85,11 @@ AlertView *BRISAUtil::showAlertDialog(const QString &title, const QString &messa
     return alert;
 }
 
-AlertView *BRISAUtil::showHUD(const QString &message)
+AlertView *BRISAUtil::showHUD(const QString &message, QObject *requestOwner)
 {
     auto *alert = new AlertView(message, {}, {}, {});
     alert->setShowsActivityIndicator(true);
+    alert->dismissWhenDestroyed(requestOwner);
     alert->show();
     return alert;
 }

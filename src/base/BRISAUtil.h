@@ -7,6 +7,7 @@
 #include <functional>
 
 class AlertView;
+class QObject;
 class NetworkStatusMonitor;
 
 // Helpers every screen shares: theme colours, date texts in local time, and the client's and
@@ -34,8 +35,10 @@ public:
     // a single "确定" button that only closes it. The screen overlays own it.
     static AlertView *showAlertDialog(const QString &title, const QString &message);
     // The progress alert, already shown: the message as title, a spinner, no buttons. The caller
-    // closes it with dismissWithClickedButtonIndex(0, true); keep it in a QPointer.
-    static AlertView *showHUD(const QString &message);
+    // closes it with dismissWithClickedButtonIndex(0, true); keep it in a QPointer. It also
+    // closes by itself when `requestOwner` (whoever owns the request it stands for) is
+    // destroyed, since no answer can come to dismiss it then.
+    static AlertView *showHUD(const QString &message, QObject *requestOwner);
 
     // Starts the process's network-status monitor: from then on every reported route change
     // shows a status alert. Later calls do nothing.

@@ -11,20 +11,13 @@ ProgressRequest::ProgressRequest(AlertOrder order, QObject *owner)
     , m_connection(new SoapConnection(this))
 {
     connect(m_connection, &SoapConnection::finished, this, [this](const QByteArray &responseSOAPData) {
-        dismissProgress(true);
+        dismissProgress();
         emit finished(responseSOAPData);
     });
     connect(m_connection, &SoapConnection::failed, this, [this](const QString &errorDescription) {
-        dismissProgress(true);
+        dismissProgress();
         emit failed(errorDescription);
     });
-}
-
-ProgressRequest::~ProgressRequest()
-{
-    // The call goes with its owner and no answer will come: an alert without buttons left
-    // up would block the whole app.
-    dismissProgress(false);
 }
 
 bool ProgressRequest::busy() const
@@ -44,7 +37,7 @@ bool ProgressRequest::start(const ServiceCall &call, const QString &progressText
     if (m_order == AlertOrder::BeforeStart)
         showProgress(progressText);
     if (!m_connection->start(call)) {
-        dismissProgress(true);
+        dismissProgress();
         return false;
     }
     if (m_order == AlertOrder::AfterStart)
@@ -59,13 +52,15 @@ void ProgressRequest::showNetworkFailure()
 
 void ProgressRequest::showProgress(const QString &progressText)
 {
+    // This request goes with its owner, and no answer comes then to close the alert: an
+    // alert without buttons left up would block the whole app, so it goes with this request.
     if (!progressText.isEmpty())
-        m_progressAlert = BRISAUtil::showHUD(progressText);
+        m_progressAlert = BRISAUtil::showHUD(progressText, this);
 }
 
-void ProgressRequest::dismissProgress(bool animated)
+void ProgressRequest::dismissProgress()
 {
     if (m_progressAlert)
-        m_progressAlert->dismissWithClickedButtonIndex(0, animated);
+        m_progressAlert->dismissWithClickedButtonIndex(0, true);
     m_progressAlert.clear();
 }

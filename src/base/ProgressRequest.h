@@ -12,7 +12,7 @@ struct ServiceCall;
 
 // One remote call at a time for its owner (the parent), with the progress alert that covers
 // the screen while it runs. The alert is gone before finished() or failed() arrives, and it
-// goes with this object: an owner destroyed before its answer came leaves no alert behind.
+// goes soon after this object: an owner destroyed before its answer came leaves no alert.
 class ProgressRequest : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,6 @@ public:
     enum class AlertOrder { BeforeStart, AfterStart };
 
     ProgressRequest(AlertOrder order, QObject *owner);
-    ~ProgressRequest() override;
 
     SoapConnection *connection() const { return m_connection; }
     bool busy() const;
@@ -47,7 +46,7 @@ signals:
 
 private:
     void showProgress(const QString &progressText);
-    void dismissProgress(bool animated);
+    void dismissProgress();
 
     const AlertOrder m_order;
     SoapConnection *m_connection;

@@ -4,7 +4,11 @@ import QtQuick.Controls.Basic
 // One alert: title, message, optional content, buttons. Two buttons sit side by side in index
 // order; otherwise they are stacked with the cancel button last. A progress alert is a dark
 // box with a spinner and no buttons.
-Rectangle {
+//
+// The keyboard, once the window gives it to the box: Tab and Backtab go round its buttons,
+// starting at the cancel button (else the first one); Space, Return and Enter press the one
+// that has the keyboard; Escape presses the cancel button, when there is one.
+FocusScope {
     id: box
 
     property var alert
@@ -27,15 +31,31 @@ Rectangle {
             order.push(cancel)
         return order
     }
+    readonly property int firstFocusButton: {
+        if (!alert)
+            return -1
+        if (alert.cancelButtonIndex >= 0)
+            return alert.cancelButtonIndex
+        return buttonOrder.length > 0 ? buttonOrder[0] : -1
+    }
 
     objectName: isTop ? "topAlert" : ""
     visible: isTop
     enabled: isTop
     width: 270
     height: Math.min(column.implicitHeight, maximumHeight)
-    radius: 10
-    color: progress ? Qt.rgba(0, 0, 0, 0.8) : Theme.panelColor
     clip: true
+
+    Keys.onEscapePressed: {
+        if (box.alert && box.alert.cancelButtonIndex >= 0)
+            box.alert.tapButton(box.alert.cancelButtonIndex)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: box.progress ? Qt.rgba(0, 0, 0, 0.8) : Theme.panelColor
+    }
 
     Column {
         id: column
@@ -113,14 +133,18 @@ Rectangle {
                     required property int index
 
                     objectName: box.isTop ? "alertButton" + modelData : ""
+                    focusPolicy: Qt.TabFocus
+                    focus: modelData === box.firstFocusButton
                     width: box.buttonsInRow ? box.width / 2 : box.width
                     height: 44
                     text: box.alert ? box.alert.buttonTitles[modelData] : ""
                     Accessible.name: text
                     onClicked: box.alert.tapButton(modelData)
+                    Keys.onReturnPressed: box.alert.tapButton(modelData)
+                    Keys.onEnterPressed: box.alert.tapButton(modelData)
 
                     background: Rectangle {
-                        color: button.down ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+                        color: button.down || button.visualFocus ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
                         Rectangle {
                             width: parent.width
                             height: 1

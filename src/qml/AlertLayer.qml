@@ -5,6 +5,8 @@ Item {
     id: alertLayer
 
     required property var overlays
+    // The newest one, which takes the keyboard; null when none is shown.
+    readonly property Item topPanel: panels.count > 0 ? panels.itemAt(panels.count - 1) : null
 
     visible: overlays.alerts.count > 0
 
@@ -20,6 +22,7 @@ Item {
     }
 
     Repeater {
+        id: panels
         model: alertLayer.overlays.alerts
 
         AlertBox {

@@ -3,6 +3,11 @@ import QtQuick.Controls.Basic
 
 // The phone window: status strip, one navigation stack per tab, the tab bar, and the sheet,
 // alert and toast layers over everything. Wider than tall counts as landscape.
+//
+// Modal for the keyboard as for the mouse: while an alert or a sheet is shown, everything
+// beneath the top one is disabled (no key, tap or Tab reaches it) and the top one has the
+// keyboard. When the last one closes, the keyboard goes back to where it was, if that item is
+// still there and its screen is still the one shown; otherwise nothing has it.
 ApplicationWindow {
     id: window
 
@@ -10,6 +15,61 @@ ApplicationWindow {
     required property var overlays
 
     readonly property bool landscape: width > height
+    readonly property Item topPanel: alertLayer.topPanel !== null ? alertLayer.topPanel : sheetLayer.topPanel
+    readonly property var shownScreen: {
+        const stack = tabBarController.selectedViewController
+        return stack ? stack.topViewController : null
+    }
+
+    // Where the keyboard was while nothing was shown over the screens (null once that item is
+    // gone), and the screen shown when the first overlay came.
+    property Item focusBeforeOverlays: null
+    property var screenBeforeOverlays: null
+    property bool focusInOverlay: false
+
+    function within(ancestor, item) {
+        for (let it = item; it !== null; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+
+    function inOverlay(item) {
+        return within(alertLayer, item) || within(sheetLayer, item)
+    }
+
+    function focusTopPanel() {
+        if (topPanel !== null && !topPanel.activeFocus)
+            topPanel.forceActiveFocus()
+    }
+
+    function restoreFocus() {
+        if (overlays.modal)
+            return
+        const item = focusBeforeOverlays
+        const current = activeFocusItem
+        // A screen that gave a field the keyboard while its overlay closed keeps it there.
+        const taken = within(tabContent, current) && current !== item
+        if (!taken && item !== null && shownScreen === screenBeforeOverlays && item.visible && item.enabled)
+            item.forceActiveFocus()
+        screenBeforeOverlays = null
+    }
+
+    onTopPanelChanged: focusTopPanel()
+
+    onActiveFocusItemChanged: {
+        const item = activeFocusItem
+        const wasInOverlay = focusInOverlay
+        focusInOverlay = inOverlay(item)
+        if (overlays.modal) {
+            // Something beneath asked for the keyboard; the top overlay keeps it.
+            if (!focusInOverlay)
+                Qt.callLater(focusTopPanel)
+        } else if (!focusInOverlay && !wasInOverlay) {
+            focusBeforeOverlays = item
+        }
+    }
 
     width: 320
     height: 480
@@ -31,6 +91,7 @@ ApplicationWindow {
         anchors.top: statusStrip.bottom
         anchors.bottom: tabBar.top
         width: parent.width
+        enabled: !window.overlays.modal
 
         Repeater {
             model: window.tabBarController.count
@@ -55,11 +116,14 @@ ApplicationWindow {
     }
 
     SheetLayer {
+        id: sheetLayer
         anchors.fill: parent
         overlays: window.overlays
+        enabled: window.overlays.alerts.count === 0
     }
 
     AlertLayer {
+        id: alertLayer
         anchors.fill: parent
         overlays: window.overlays
     }
@@ -67,6 +131,21 @@ ApplicationWindow {
     ToastLayer {
         anchors.fill: parent
         overlays: window.overlays
+    }
+
+    Connections {
+        target: window.overlays
+
+        function onModalChanged() {
+            if (window.overlays.modal) {
+                if (window.screenBeforeOverlays === null)
+                    window.screenBeforeOverlays = window.shownScreen
+                window.focusTopPanel()
+            } else {
+                // Once the closing overlay's handlers and items are done.
+                Qt.callLater(window.restoreFocus)
+            }
+        }
     }
 
     Binding {

@@ -10,6 +10,7 @@ AbstractButton {
 
     implicitHeight: 30
     implicitWidth: Math.min(120, label.implicitWidth)
+    focusPolicy: Qt.TabFocus
     Accessible.name: text
 
     background: Canvas {

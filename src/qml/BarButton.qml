@@ -15,6 +15,7 @@ AbstractButton {
     implicitHeight: 30
     implicitWidth: hasIcon ? 40 : Math.max(48, label.implicitWidth + 20)
     text: item ? item.displayTitle : ""
+    focusPolicy: Qt.TabFocus
     Accessible.name: item ? item.accessibleName : ""
     onClicked: item.trigger()
 
@@ -24,7 +25,8 @@ AbstractButton {
                                                                            : Qt.darker(button.tint, 1.15)
         radius: 5
         border.color: Qt.darker(button.tint, 1.7)
-        opacity: button.enabled ? 1.0 : 0.5
+        // The item's own state: a screen disabled beneath an overlay keeps its look.
+        opacity: button.item && button.item.enabled ? 1.0 : 0.5
         gradient: Gradient {
             GradientStop { position: 0.0; color: Qt.lighter(face.base, button.down ? 1.0 : 1.25) }
             GradientStop { position: 1.0; color: button.down ? Qt.darker(face.base, 1.3) : face.base }

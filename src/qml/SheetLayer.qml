@@ -5,6 +5,8 @@ Item {
     id: sheetLayer
 
     required property var overlays
+    // The newest one, which takes the keyboard; null when none is shown.
+    readonly property Item topPanel: panels.count > 0 ? panels.itemAt(panels.count - 1) : null
 
     visible: overlays.sheets.count > 0
 
@@ -19,6 +21,7 @@ Item {
     }
 
     Repeater {
+        id: panels
         model: sheetLayer.overlays.sheets
 
         SheetPanel {

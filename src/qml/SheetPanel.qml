@@ -3,7 +3,11 @@ import QtQuick.Controls.Basic
 
 // One action sheet: the title and the buttons in index order (destructive first, in red);
 // the cancel button stands apart at the bottom.
-Item {
+//
+// The keyboard, once the window gives it to the sheet: Tab and Backtab go round its buttons,
+// starting at the cancel button (else the first one); Space, Return and Enter press the one
+// that has the keyboard; Escape presses the cancel button, when there is one.
+FocusScope {
     id: panel
 
     property var sheet
@@ -19,11 +23,23 @@ Item {
         }
         return order
     }
+    readonly property int firstFocusButton: {
+        if (!sheet)
+            return -1
+        if (sheet.cancelButtonIndex >= 0)
+            return sheet.cancelButtonIndex
+        return groupedButtons.length > 0 ? groupedButtons[0] : -1
+    }
 
     objectName: isTop ? "topSheet" : ""
     visible: isTop
     enabled: isTop
     height: column.implicitHeight + 8
+
+    Keys.onEscapePressed: {
+        if (panel.sheet && panel.sheet.cancelButtonIndex >= 0)
+            panel.sheet.tapButton(panel.sheet.cancelButtonIndex)
+    }
 
     component SheetButton: AbstractButton {
         id: button
@@ -32,14 +48,18 @@ Item {
         property bool first: false
 
         objectName: panel.isTop ? "sheetButton" + buttonIndex : ""
+        focusPolicy: Qt.TabFocus
+        focus: buttonIndex === panel.firstFocusButton
         width: parent.width
         height: 44
         text: panel.sheet ? panel.sheet.buttonTitles[buttonIndex] : ""
         Accessible.name: text
         onClicked: panel.sheet.tapButton(buttonIndex)
+        Keys.onReturnPressed: panel.sheet.tapButton(buttonIndex)
+        Keys.onEnterPressed: panel.sheet.tapButton(buttonIndex)
 
         background: Rectangle {
-            color: button.down ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+            color: button.down || button.visualFocus ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
             Rectangle {
                 visible: !button.first
                 width: parent.width

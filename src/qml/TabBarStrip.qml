@@ -32,6 +32,7 @@ Rectangle {
                 readonly property bool selected: index === strip.tabBarController.selectedIndex
 
                 objectName: "tabButton" + index
+                focusPolicy: Qt.TabFocus
                 width: parent.width / strip.tabBarController.count
                 height: parent.height
                 text: tabItem ? tabItem.title : ""

@@ -21,6 +21,7 @@ AbstractButton {
 
     implicitHeight: 44
     implicitWidth: 320
+    focusPolicy: Qt.TabFocus
     Accessible.name: text
 
     background: Item {
@@ -114,6 +115,7 @@ AbstractButton {
             AbstractButton {
                 id: detailButton
                 objectName: cell.objectName !== "" ? cell.objectName + "Accessory" : ""
+                focusPolicy: Qt.TabFocus
                 anchors.fill: parent
                 visible: cell.accessory === "detailDisclosureButton"
                 Accessible.name: "详情"

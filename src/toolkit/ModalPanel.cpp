@@ -55,6 +55,16 @@ void ModalPanel::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
     emit didDismissWithButtonIndex(buttonIndex);
 }
 
+void ModalPanel::dismissWhenDestroyed(QObject *owner)
+{
+    // Queued: closing tells the overlays' listeners, and some of them may hang on the owner,
+    // which is only half there while it emits destroyed().
+    if (owner)
+        connect(
+            owner, &QObject::destroyed, this, [this] { dismissWithClickedButtonIndex(0, false); },
+            Qt::QueuedConnection);
+}
+
 void ModalPanel::tapButton(int buttonIndex)
 {
     if (!isVisible() || buttonIndex < 0 || buttonIndex >= numberOfButtons())

@@ -44,6 +44,8 @@ public:
     bool isVisible() const;
 
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+    // Closes the panel from code, without a click, soon after `owner` is destroyed.
+    void dismissWhenDestroyed(QObject *owner);
     // The user tapped a button (the view calls this). Ignored when closed or out of range.
     Q_INVOKABLE void tapButton(int buttonIndex);
 

@@ -63,13 +63,14 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
     emit depthChanged();
     if (m_onScreen)
         m_stack.last()->appear(animated);
-    emit popped(leaving, animated);
+    // Listed before the view hears of it: a page popped without animation is gone at once.
     if (m_viewAttached) {
         m_popped.append(leaving);
     } else {
         disconnect(leaving, nullptr, this, nullptr);
         leaving->deleteLater();
     }
+    emit popped(leaving, animated);
     return leaving;
 }
 

@@ -40,7 +40,8 @@ public:
     QList<ActionSheet *> shownSheets() const;
     QList<Toast *> shownToasts() const;
 
-    // An alert or a sheet blocks the screens below.
+    // Whether the screens below are blocked, for the pointer and the keyboard alike: by any
+    // alert (the progress alert is one) or sheet (the SMS composer is one); toasts block nothing.
     bool isModal() const { return m_alerts.count() + m_sheets.count() > 0; }
 
     // Called by the overlays themselves when they show and close.

@@ -1,9 +1,29 @@
 #include "XMLAnalyticUtil.h"
 
 #include "XmlPlainText.h"
+#include "XmlPreScan.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>
+
+namespace {
+
+// The tokenizer reads markup, and text outside long plain runs, fifty to a hundred times slower
+// per character than the shortcut copies a run. The platform's answers give it their envelope
+// and, when shorter than a shortcut run, their text; beyond that allowance and a share of the
+// answer the reader refuses it, so that no answer takes much longer to read than a plain one of
+// its size.
+constexpr qsizetype tokenizerAllowance = XMLAnalyticUtil::shortcutRunLength + 1024;
+constexpr qsizetype tokenizerShare = 256;
+
+QList<XmlPlainText::Run> runsOf(const QString &document, qsizetype minimumLength)
+{
+    if (document.size() < minimumLength)
+        return {};
+    return XmlPlainText::findRuns(document, minimumLength);
+}
+
+} // namespace
 
 QHash<QString, QString> XMLAnalyticUtil::parserXML(const std::optional<QString> &response)
 {
@@ -12,10 +32,13 @@ QHash<QString, QString> XMLAnalyticUtil::parserXML(const std::optional<QString> 
     dataDic.clear();
     if (!response)
         return dataDic;
+    const std::optional<QList<XmlPlainText::Run>> shortcutRuns = XmlPlainText::findRunsWithin(
+        *response, shortcutRunLength, tokenizerAllowance + response->size() / tokenizerShare);
+    if (!shortcutRuns || XmlPreScan::check(*response) != XmlPreScan::Verdict::Readable)
+        return dataDic;
 
-    const QList<XmlPlainText::Run> plainRuns = response->size() >= plainTextRunMinimum
-        ? XmlPlainText::findRuns(*response, plainTextRunMinimum)
-        : QList<XmlPlainText::Run> {};
+    const QList<XmlPlainText::Run> plainRuns
+        = plainTextRunMinimum == shortcutRunLength ? *shortcutRuns : runsOf(*response, plainTextRunMinimum);
     qsizetype nextPlainRun = 0;
 
     // The QString form keeps the reader on UTF-8 whatever the document's declaration claims.

@@ -11,8 +11,14 @@
 class XMLAnalyticUtil
 {
 public:
-    // An absent text (bytes that were not UTF-8) yields no entries.
+    // An absent text (bytes that were not UTF-8) yields no entries, and so does an answer the
+    // reader refuses as unreadable: one beyond the start-tag limits both ends share, or one
+    // that would give the XML tokenizer more than a small share of its characters.
     QHash<QString, QString> parserXML(const std::optional<QString> &response);
+
+    // Plain text runs of this length skip the XML tokenizer in answers as shipped; the
+    // tokenizer's share of an answer is counted against these runs whatever the setting below.
+    static constexpr qsizetype shortcutRunLength = 4096;
 
     QString eleName;
     QString returnString;
@@ -20,5 +26,5 @@ public:
 
     // Plain text runs at least this long skip the XML tokenizer; the result is the same either
     // way (tests compare both).
-    qsizetype plainTextRunMinimum = 4096;
+    qsizetype plainTextRunMinimum = shortcutRunLength;
 };

@@ -1,5 +1,8 @@
 #include "XmlPlainText.h"
 
+#include "XmlMarkup.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -28,66 +31,15 @@ QString markerText()
     return marker;
 }
 
-enum class Markup { Understood, StopScan, AbandonRuns };
-
-// Steps over the markup starting at `at` ('<'), keeping the element depth.
-Markup stepOverMarkup(QStringView document, qsizetype &at, qsizetype &depth)
-{
-    const QStringView rest = document.sliced(at);
-    auto skipPast = [&](QStringView opening, QStringView closing) {
-        const qsizetype close = document.indexOf(closing, at + opening.size());
-        if (close < 0)
-            return Markup::StopScan;
-        at = close + closing.size();
-        return Markup::Understood;
-    };
-    if (rest.startsWith(u"<!--"))
-        return skipPast(u"<!--", u"-->");
-    if (rest.startsWith(u"<![CDATA["))
-        return skipPast(u"<![CDATA[", u"]]>");
-    if (rest.startsWith(u"<?")) {
-        if (rest.sliced(2).startsWith(XmlPlainText::markerTarget))
-            return Markup::AbandonRuns;
-        return skipPast(u"<?", u"?>");
-    }
-    if (rest.startsWith(u"<!"))
-        return Markup::StopScan; // a document type ends the read; anything else is an error
-
-    const bool endTag = rest.startsWith(u"</");
-    char16_t quote = 0;
-    qsizetype i = at + 1;
-    for (; i < document.size(); ++i) {
-        const char16_t c = document[i].unicode();
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            break;
-        } else if (c == u'<') {
-            return Markup::StopScan;
-        }
-    }
-    if (i >= document.size())
-        return Markup::StopScan;
-    if (endTag) {
-        if (--depth < 0)
-            return Markup::StopScan;
-    } else if (document[i - 1] != u'/') {
-        ++depth;
-    }
-    at = i + 1;
-    return Markup::Understood;
-}
-
 } // namespace
 
 namespace XmlPlainText {
 
-QList<Run> findRuns(QStringView document, qsizetype minimumLength)
+std::optional<QList<Run>> findRunsWithin(
+    QStringView document, qsizetype minimumLength, qsizetype maxOutsideRuns)
 {
     QList<Run> runs;
+    qsizetype inRuns = 0;
     const qsizetype size = document.size();
     qsizetype at = 0;
     qsizetype depth = 0;
@@ -103,15 +55,36 @@ QList<Run> findRuns(QStringView document, qsizetype minimumLength)
         // Text that runs to the end of the document is never reported: the parse fails first.
         if (at >= size)
             break;
-        if (plain && depth > 0 && at - textBegin >= minimumLength)
+        if (plain && depth > 0 && at - textBegin >= minimumLength) {
             runs.append({ textBegin, at });
-        const Markup markup = stepOverMarkup(document, at, depth);
-        if (markup == Markup::AbandonRuns)
-            return {};
-        if (markup == Markup::StopScan)
+            inRuns += at - textBegin;
+        }
+        if (at - inRuns > maxOutsideRuns)
+            return std::nullopt;
+        // A marker the document carries itself would be taken for one of ours.
+        if (at + 1 < size && document[at + 1] == u'?' && document.sliced(at + 2).startsWith(markerTarget))
+            return size > maxOutsideRuns ? std::nullopt : std::optional<QList<Run>>(QList<Run> {});
+        // Markup counts whole, so nothing past the allowance needs a look.
+        const qsizetype lookEnd = std::min(size, at + maxOutsideRuns - (at - inRuns));
+        if (lookEnd <= at)
+            return std::nullopt;
+        const XmlMarkup::Piece piece = XmlMarkup::pieceAt(document.first(lookEnd), at);
+        if (piece.kind == XmlMarkup::Kind::StartTag)
+            ++depth;
+        else if (piece.kind == XmlMarkup::Kind::EndTag && --depth < 0)
             break;
+        else if (piece.kind == XmlMarkup::Kind::DocumentType || piece.kind == XmlMarkup::Kind::Unfollowed)
+            break;
+        at = piece.end;
     }
+    if (size - inRuns > maxOutsideRuns)
+        return std::nullopt;
     return runs;
+}
+
+QList<Run> findRuns(QStringView document, qsizetype minimumLength)
+{
+    return *findRunsWithin(document, minimumLength, document.size());
 }
 
 QString withMarkers(QStringView document, const QList<Run> &runs)

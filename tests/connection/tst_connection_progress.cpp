@@ -160,7 +160,8 @@ void TestProgressRequest::alertFollowsTheRequest()
         const int closedBefore = service.server().connectionsClosedByClient();
         owner.reset();
         QVERIFY(request.isNull());
-        QVERIFY2(harness.alerts().isEmpty(), "no alert without buttons is left on screen");
+        // Closed just after the owner is gone, not while it is half destroyed.
+        QTRY_VERIFY2(harness.alerts().isEmpty(), "no alert without buttons is left on screen");
         QVERIFY(!harness.overlays().isModal());
         // The call went with it.
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -129,6 +129,10 @@ void EndToEndSubmissionsTest::feedback_data()
     QTest::newRow("no stored phone") << QString() << "其他"
                                      << "匿名建议" << true;
     QTest::newRow("empty text is refused") << demo << "其他" << QString() << false;
+    // The client sets no length; the service takes this much and answers a longer text with a
+    // fault, which the screen shows as its failure message.
+    QTest::newRow("text at the service's limit") << demo << "其他" << QString(2000, u'长') << true;
+    QTest::newRow("text past the service's limit") << demo << "其他" << QString(2001, u'长') << false;
 }
 
 void EndToEndSubmissionsTest::feedback()

@@ -148,13 +148,20 @@ void TestRecommendViews::emptyDescriptionShowsTheReplacement()
     m_window->push(screen);
     QTRY_COMPARE(ui.textOf("busiDescTextView"), QStringLiteral("暂无业务描述。"));
 
-    // The wrong-number alert empties the field and gives it the keyboard.
+    // The wrong-number alert empties the field and gives it the keyboard, which it did not
+    // have when "推荐" was pressed.
     QVERIFY(ui.typeInto("phoneTextField", QStringLiteral("23912345678")));
+    QQuickItem *background = ui.findItem("backgroundButton");
+    QVERIFY(background);
+    QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier,
+        background->mapToScene(QPointF(background->width() / 2, background->height() - 10)).toPoint());
+    QTRY_VERIFY(!screen->phoneTextField()->isFirstResponder());
     QVERIFY(ui.tapItem("rightBarButton"));
     QTRY_COMPARE(ui.textOf("alertMessage"), QStringLiteral("错误的手机号码"));
     QVERIFY(ui.tapItem("alertButton0"));
     QTRY_COMPARE(ui.textOf("phoneTextField"), QString());
     QTRY_VERIFY(ui.findItem("phoneTextField")->hasActiveFocus());
+    QVERIFY(screen->phoneTextField()->isFirstResponder());
 }
 
 void TestRecommendViews::descriptionBoxHoldsTheDrawnText_data()

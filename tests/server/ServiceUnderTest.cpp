@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -77,4 +78,20 @@ std::optional<QString> ServiceUnderTest::call(const ServiceCall &call) const
 QString ServiceUnderTest::login(const QString &phone, const QString &password) const
 {
     return ServiceOperations::loginResult(call(ServiceOperations::login(phone, password))).token;
+}
+
+std::int64_t ServiceUnderTest::queryNumber(const char *sql) const
+{
+    const QString path = dataDir() + QStringLiteral("/brisa-service.sqlite3");
+    sqlite3 *db = nullptr;
+    std::int64_t number = -1;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            number = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return number;
 }

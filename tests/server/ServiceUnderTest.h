@@ -1,19 +1,14 @@
 #pragma once
 
 #include "ServiceOperations.h"
+#include "support/LoopbackClient.h"
 #include "support/ServiceProcess.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
-
-struct HttpAnswer
-{
-    int status = 0; // 0: no answer at all
-    QByteArray body;
-    QByteArray contentType;
-};
 
 // The development service started at once, spoken to over plain HTTP the way any client
 // would, without the client's connection layer.
@@ -34,4 +29,7 @@ public:
     // has none), or absent when no HTTP answer came.
     std::optional<QString> call(const ServiceCall &call) const;
     QString login(const QString &phone, const QString &password) const; // the token, or empty
+    // The first column of the first row of a query on the service's database, read-only; -1
+    // when it cannot be read.
+    std::int64_t queryNumber(const char *sql) const;
 };

@@ -4,11 +4,15 @@
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 
+#include "TokenStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ServiceOperations;
 
@@ -59,6 +63,10 @@ private slots:
     void agentSetRejectsBadInput_data();
     void agentSetRejectsBadInput();
     void noClearSecretsInDatabaseOrLog();
+    void sessionsPerAgentAreCapped();
+    void expiredTokensArePurged();
+    void filesArePrivateWhateverTheUmask_data();
+    void filesArePrivateWhateverTheUmask();
 
 private:
     ServiceUnderTest m_service;
@@ -264,6 +272,8 @@ void ServerAccountsTest::agentSetRejectsBadInput_data()
         << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray("\n");
     QTest::newRow("new agent, no input")
         << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray();
+    QTest::newRow("password longer than a login takes")
+        << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray(65, 'p') + '\n';
     QTest::newRow("bank account of unknown agent") << QStringList { "bank-set", "--phone", "15000000004",
         "--holder", "a", "--bank", "b", "--account", "c" }
                                                    << QByteArray();
@@ -295,6 +305,74 @@ void ServerAccountsTest::noClearSecretsInDatabaseOrLog()
     }
     // The log names operations and outcomes, not the agents' numbers.
     QVERIFY(!log.contains(otherPhone.toLatin1()));
+}
+
+void ServerAccountsTest::sessionsPerAgentAreCapped()
+{
+    const QString phone = QStringLiteral("15000000009");
+    QCOMPARE(
+        m_service.admin({ "agent-set", "--phone", phone, "--pbkdf2-iterations", "1000" }, "many\n").exitCode,
+        0);
+    QStringList tokens;
+    for (int i = 0; i < TokenStore::livePerAgent + 2; ++i)
+        tokens.append(m_service.login(phone, QStringLiteral("many")));
+    // The newest sessions stay usable; logging in again ends the oldest beyond them.
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const bool live = i >= tokens.size() - TokenStore::livePerAgent;
+        QCOMPARE(hasMembers(jsonOf(m_service.call(queryUserInfo(phone, tokens.at(i))))), live);
+    }
+}
+
+void ServerAccountsTest::expiredTokensArePurged()
+{
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.tokenDays = 0;
+    ServiceUnderTest shortLived(options);
+    QVERIFY(shortLived.isReady());
+    QVERIFY(!shortLived.login(ServiceUnderTest::demoPhone(), ServiceUnderTest::demoPassword()).isEmpty());
+    QCOMPARE(shortLived.queryNumber("SELECT count(*) FROM login_tokens"), 1);
+    // Purged on a schedule that starts with the service, not only at the agent's next login.
+    shortLived.stop();
+    QVERIFY(shortLived.start());
+    QTRY_COMPARE(shortLived.queryNumber("SELECT count(*) FROM login_tokens"), 0);
+}
+
+void ServerAccountsTest::filesArePrivateWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("looseBefore"); // files of an earlier run readable by all
+    QTest::newRow("umask 022") << 022 << false;
+    QTest::newRow("umask 000") << 0 << false;
+    QTest::newRow("umask 022, files of an earlier run readable by all") << 022 << true;
+}
+
+void ServerAccountsTest::filesArePrivateWhateverTheUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(bool, looseBefore);
+    const mode_t saved = ::umask(mode_t(mask));
+    ServiceUnderTest service; // started with that umask
+    ::umask(saved);
+    QVERIFY(service.isReady());
+    const QString database = service.dataDir() + QStringLiteral("/brisa-service.sqlite3");
+    const QStringList files { database, database + "-wal", database + "-shm" };
+    const auto mode = [](const QString &path) {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    if (looseBefore) {
+        service.stop();
+        ::chmod(QFile::encodeName(service.dataDir()).constData(), 0755);
+        for (const QString &file : files)
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+        QVERIFY(service.start());
+    }
+    QVERIFY(!service.login(ServiceUnderTest::demoPhone(), ServiceUnderTest::demoPassword()).isEmpty());
+    QCOMPARE(mode(service.dataDir()), 0700);
+    for (const QString &file : files)
+        QVERIFY2(mode(file) == 0600, qPrintable(QStringLiteral("%1: %2").arg(file).arg(mode(file), 0, 8)));
 }
 
 QTEST_GUILESS_MAIN(ServerAccountsTest)

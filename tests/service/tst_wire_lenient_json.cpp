@@ -1,4 +1,5 @@
 #include "LenientJson.h"
+#include "support/GrowthCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +53,25 @@ bool wellFormed(const QJsonValue &value)
     return true;
 }
 
+QByteArray repeated(const QByteArray &unit, qsizetype count)
+{
+    return unit.repeated(count);
+}
+
+// `count` members with distinct keys.
+QByteArray manyKeys(qsizetype count)
+{
+    QByteArray json = "{";
+    for (qsizetype i = 0; i < count; ++i)
+        json += (i > 0 ? ",\"k" : "\"k") + QByteArray::number(i) + "\":1";
+    return json + '}';
+}
+
+using Build = std::function<QByteArray(qsizetype)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Build)
 
 class LenientJsonTest : public QObject
 {
@@ -150,6 +170,58 @@ private slots:
         QTest::newRow("escape outside strings") << QByteArray("[\\ud800]");
         QTest::newRow("NUL inside") << QByteArray("[1]\0", 4);
         QTest::newRow("very deep nesting") << QByteArray(100000, '[');
+        QTest::newRow("very deep nesting, closed") << QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("very deep objects") << repeated("{\"a\":", 100000) + '1' + QByteArray(100000, '}');
+    }
+
+    // Nesting is bounded by the reader, so whatever walks a value it gives cannot run out of stack.
+    void readsNestingOfRealDepth()
+    {
+        const std::optional<QJsonValue> value
+            = LenientJson::parse(QByteArray(500, '[') + QByteArray(500, ']'));
+        QVERIFY(value && value->isArray());
+    }
+
+    // The time per byte at ten times the size stays within a small factor.
+    void readingGrowsLinearly_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<qsizetype>("count");
+        QTest::newRow("deep nesting")
+            << Build([](qsizetype n) { return QByteArray(n, '[') + QByteArray(n, ']'); })
+            << qsizetype(10'000);
+        QTest::newRow("nesting to the reader's depth, repeated") << Build([](qsizetype n) {
+            return '[' + repeated(QByteArray(1000, '[') + QByteArray(1000, ']') + ',', n) + "1]";
+        }) << qsizetype(10);
+        QTest::newRow("long string") << Build([](qsizetype n) { return "[\"" + QByteArray(n, 'x') + "\"]"; })
+                                     << qsizetype(20'000);
+        QTest::newRow("many keys") << Build(manyKeys) << qsizetype(2000);
+        QTest::newRow("one key many times")
+            << Build([](qsizetype n) { return '{' + repeated("\"k\":1,", n) + "\"k\":2}"; })
+            << qsizetype(4000);
+        QTest::newRow("many small objects")
+            << Build([](qsizetype n) { return '[' + repeated("{\"a\":[1]},", n) + "1]"; }) << qsizetype(2000);
+        QTest::newRow("invalid bytes to repair")
+            << Build([](qsizetype n) { return "[\"" + repeated("a\xff", n) + "\"]"; }) << qsizetype(10'000);
+        QTest::newRow("unpaired surrogate escapes")
+            << Build([](qsizetype n) { return "[\"" + repeated("\\ud800", n) + "\"]"; }) << qsizetype(4000);
+    }
+    void readingGrowsLinearly()
+    {
+        BRISA_SKIP_UNLESS_TIMING_APPLIES();
+        QFETCH(Build, build);
+        QFETCH(qsizetype, count);
+        const QByteArray small = build(count);
+        const QByteArray large = build(count * 10);
+        const auto readBoth = [](const QByteArray &json) {
+            LenientJson::parse(json);
+            LenientJson::parse(QString::fromUtf8(json));
+        };
+        const double growth = GrowthCheck::perCharacterGrowth(small, large, readBoth);
+        QVERIFY2(growth < GrowthCheck::allowedGrowth,
+            qPrintable(u"time per byte grew %1 times from %2 to %3 bytes"_s.arg(growth)
+                           .arg(small.size())
+                           .arg(large.size())));
     }
     void notAnObjectOrArray()
     {

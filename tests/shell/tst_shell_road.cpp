@@ -41,6 +41,7 @@ private slots:
     void init();
     void cleanup();
     void recommendsAfterLoggingInOnTheWay();
+    void spaceOnTheSuccessAlertSendsNothingMore();
     void aServiceThatIsGoneKeepsTheTypedNumber();
 
 private:
@@ -144,6 +145,29 @@ void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
     QVERIFY2(std::any_of(
                  stored.begin(), stored.end(), [&](const QString &line) { return line.contains(expected); }),
         qPrintable(stored.join('\n')));
+}
+
+void TestRoadOfARecommendation::spaceOnTheSuccessAlertSendsNothingMore()
+{
+    ShellDriver &app = *m_driver;
+    ServiceProcess *service = ServiceProcess::running();
+    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE), ServiceProcess::demoPhone());
+    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD), ServiceProcess::demoPassword());
+    const qsizetype storedBefore = service->recommendations(ServiceProcess::demoPhone()).size();
+
+    QVERIFY2(openBusinessFromTheHomeScreen(), qPrintable(app.lastError()));
+    QVERIFY2(typeCustomerNumber(), qPrintable(app.lastError()));
+    QVERIFY(app.tap("rightBarButton"));
+    QVERIFY2(
+        app.waitForText("alertMessage", "短信成功发送，谢谢您的支持！", 15000), qPrintable(app.lastError()));
+
+    // The key goes to the alert's "确定", not to the "推荐" the mouse pressed.
+    QTest::keyClick(app.ui().window(), Qt::Key_Space);
+    QVERIFY2(app.waitForScreen(3, "基础套餐"), qPrintable(app.lastError()));
+    QTest::keyClick(app.ui().window(), Qt::Key_Space);
+    QTRY_VERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
+    QCOMPARE(app.stack()->depth(), 3);
+    QCOMPARE(service->recommendations(ServiceProcess::demoPhone()).size(), storedBefore + 1);
 }
 
 void TestRoadOfARecommendation::aServiceThatIsGoneKeepsTheTypedNumber()

@@ -31,6 +31,14 @@ public:
     void resetConnections() { m_server.setScript(ServerScript::reset()); }
     // Requests are read and never answered.
     void stall() { m_server.setScript(ServerScript::stall()); }
+    // Requests are answered with `plainReturn` only when release() is called; until then a
+    // byte of the answer now and then keeps each request alive.
+    void hold(const QString &plainReturn)
+    {
+        m_server.setScript(ServerScript::held(
+            ServerScript::http(200, "OK", envelope(DES3Util::encrypt(plainReturn))).answer));
+    }
+    void release() { m_server.releaseHeld(); }
 
     int requestCount() const { return int(m_server.requests().size()); }
     // The operation of the last request.

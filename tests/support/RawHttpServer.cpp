@@ -46,6 +46,14 @@ ServerScript ServerScript::stall(const QByteArray &answer)
     return script;
 }
 
+ServerScript ServerScript::held(const QByteArray &answer, int intervalMs)
+{
+    ServerScript script = trickle(answer, 1, intervalMs);
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    script.leadBytes = headEnd < 0 ? 0 : int(headEnd + 4);
+    return script;
+}
+
 ServerScript ServerScript::reset()
 {
     ServerScript script;
@@ -92,6 +100,19 @@ void RawHttpServer::forget()
 {
     m_requests.clear();
     m_closedByClient = 0;
+}
+
+void RawHttpServer::releaseHeld()
+{
+    const auto sockets = m_connections.keys();
+    for (QTcpSocket *socket : sockets) {
+        Connection &connection = m_connections[socket];
+        if (!connection.chunkTimer || !connection.chunkTimer->isActive())
+            continue;
+        connection.chunkTimer->stop();
+        socket->write(std::exchange(connection.pending, QByteArray()));
+        end(socket);
+    }
 }
 
 quint16 RawHttpServer::unusedPort()
@@ -181,6 +202,8 @@ void RawHttpServer::answer(QTcpSocket *socket)
         end(socket);
         return;
     }
+    socket->write(connection.pending.left(m_script.leadBytes));
+    connection.pending.remove(0, m_script.leadBytes);
     connection.chunkTimer = new QTimer(socket);
     connect(connection.chunkTimer, &QTimer::timeout, this, [this, socket] { writeNextChunk(socket); });
     connection.chunkTimer->start(m_script.chunkIntervalMs);

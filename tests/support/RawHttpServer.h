@@ -19,6 +19,7 @@ struct ServerScript
     enum class Ending { Close, Reset, Stall };
 
     QByteArray answer; // exact bytes: status line, headers and body
+    int leadBytes = 0; // written at once, before the chunks
     int chunkBytes = 0; // 0 writes the answer at once
     int chunkIntervalMs = 0;
     Ending ending = Ending::Close;
@@ -30,6 +31,9 @@ struct ServerScript
     static ServerScript trickle(const QByteArray &answer, int chunkBytes, int intervalMs);
     // `answer` written at once, then the connection is held open without another byte.
     static ServerScript stall(const QByteArray &answer = {});
+    // The head of `answer` at once, then its body a byte per `intervalMs`, which keeps the
+    // request alive until releaseHeld() sends the rest.
+    static ServerScript held(const QByteArray &answer, int intervalMs = 1000);
     // The connection is reset after the request was read, before any byte of an answer.
     static ServerScript reset();
 };
@@ -61,6 +65,8 @@ public:
     const QList<RecordedRequest> &requests() const { return m_requests; }
     int connectionsClosedByClient() const { return m_closedByClient; }
     void forget();
+    // Every answer still being trickled is written out whole now.
+    void releaseHeld();
 
     // A port on 127.0.0.1 where nothing listens (taken and given back at once).
     static quint16 unusedPort();

@@ -115,12 +115,12 @@ void ServiceProcess::stop()
     }
 }
 
-int ServiceProcess::stopWith(int signal)
+int ServiceProcess::stopWith(int signal, int timeoutMs)
 {
     if (!isRunning())
         return -1;
     ::kill(pid_t(m_process.processId()), signal);
-    if (!m_process.waitForFinished(stopTimeoutMs)) {
+    if (!m_process.waitForFinished(timeoutMs)) {
         m_process.kill();
         m_process.waitForFinished(stopTimeoutMs);
         return -1;
@@ -146,8 +146,14 @@ QByteArray ServiceProcess::runSubcommand(const QStringList &arguments, const QBy
 
 AdminResult ServiceProcess::admin(const QStringList &arguments, const QByteArray &standardInput) const
 {
+    QStringList all = arguments + QStringList { QStringLiteral("--data"), dataDir() };
+    // Agents a test registers get the service's light work factor unless the test names one:
+    // every login costs the heaviest factor in use, which would otherwise be the default.
+    if (arguments.value(0) == u"agent-set" && m_options.pbkdf2Iterations > 0
+        && !arguments.contains(QStringLiteral("--pbkdf2-iterations")))
+        all << QStringLiteral("--pbkdf2-iterations") << QString::number(m_options.pbkdf2Iterations);
     QProcess process;
-    process.start(program(), arguments + QStringList { QStringLiteral("--data"), dataDir() });
+    process.start(program(), all);
     process.write(standardInput);
     process.closeWriteChannel();
     AdminResult result;

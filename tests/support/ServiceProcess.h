@@ -49,13 +49,14 @@ public:
     // Drops the client's idle connections to it, sends SIGTERM and waits; kills it if it does
     // not stop.
     void stop();
-    // Sends the signal and waits, without touching the client's connections; the exit code,
-    // or -1 when the service crashed or did not stop in time.
-    int stopWith(int signal);
+    // Sends the signal and waits up to timeoutMs, without touching the client's connections; the
+    // exit code, or -1 when the service crashed or did not stop in time (it is killed then).
+    int stopWith(int signal, int timeoutMs = 5000);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     QString endpoint() const { return m_endpoint; }
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString dataDir() const
     {
         return m_options.dataDir.isEmpty() ? m_scratch.filePath(QStringLiteral("data")) : m_options.dataDir;
@@ -69,7 +70,8 @@ public:
     // An administration subcommand against this service's data folder; its standard output,
     // or a null array when it failed.
     QByteArray runSubcommand(const QStringList &arguments, const QByteArray &standardInput = {}) const;
-    // The same, with its exit code and both outputs.
+    // The same, with its exit code and both outputs. agent-set registers with the service's work
+    // factor unless the arguments name one.
     AdminResult admin(const QStringList &arguments, const QByteArray &standardInput = {}) const;
     // The recommendations stored for an agent, one line each, as the service lists them.
     QStringList recommendations(const QString &phone) const;

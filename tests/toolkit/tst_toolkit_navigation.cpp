@@ -45,6 +45,7 @@ private slots:
     void tabSwitchMakesTheTopScreenAppear();
     void poppedScreenIsDeletedLater();
     void mirroredStackKeepsPoppedScreenUntilReleased();
+    void pageReleasedWhileBeingPoppedGoes();
     void rootCannotBePoppedNorScreenPushedTwice();
     void deletingTheStackDeletesItsScreens();
     void backButtonTitle_data();
@@ -187,6 +188,20 @@ void TestToolkitNavigation::mirroredStackKeepsPoppedScreenUntilReleased()
     stack.setViewAttached(false);
     runDeferredDeletes();
     QVERIFY2(first.isNull(), "a view that goes away releases what it held");
+}
+
+void TestToolkitNavigation::pageReleasedWhileBeingPoppedGoes()
+{
+    NavigationController stack(new CountingScreen);
+    stack.setViewAttached(true);
+    // A pop without animation takes the page away while the view is being told.
+    connect(&stack, &NavigationController::popped, &stack,
+        [&stack](ViewController *screen) { stack.releasePoppedViewController(screen); });
+    QPointer<ViewController> screen = new CountingScreen;
+    stack.pushViewController(screen, false);
+    stack.popViewControllerAnimated(false);
+    runDeferredDeletes();
+    QVERIFY2(screen.isNull(), "the popped screen and its requests go with its page");
 }
 
 void TestToolkitNavigation::rootCannotBePoppedNorScreenPushedTwice()

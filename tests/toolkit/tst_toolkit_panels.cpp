@@ -32,6 +32,7 @@ private slots:
     void alertWithoutButtonsIgnoresTaps_data();
     void alertWithoutButtonsIgnoresTaps();
     void ownerDeletingAlertDuringTapIsSafe();
+    void progressAlertGoesWithTheRequestOwner();
     void ownedAlertStaysWithOwnerAndShowsAgain();
     void sheetButtonIndexes_data();
     void sheetButtonIndexes();
@@ -176,8 +177,9 @@ void TestToolkitPanels::alertWithoutButtonsIgnoresTaps()
     QFETCH(bool, progress);
 
     ScreenOverlays overlays;
-    QPointer<AlertView> alert
-        = progress ? BRISAUtil::showHUD("短信发送中，请稍等...") : new AlertView("请稍候", {}, {}, {});
+    QObject requestOwner;
+    QPointer<AlertView> alert = progress ? BRISAUtil::showHUD("短信发送中，请稍等...", &requestOwner)
+                                         : new AlertView("请稍候", {}, {}, {});
     if (progress) {
         QCOMPARE(alert->title(), "短信发送中，请稍等...");
         QVERIFY(alert->message().isEmpty());
@@ -198,6 +200,23 @@ void TestToolkitPanels::alertWithoutButtonsIgnoresTaps()
     QCOMPARE(clicked.count(), 0);
     runDeferredDeletes();
     QVERIFY(alert.isNull());
+}
+
+void TestToolkitPanels::progressAlertGoesWithTheRequestOwner()
+{
+    ScreenOverlays overlays;
+    auto *screen = new QObject;
+    QPointer<AlertView> hud = BRISAUtil::showHUD("数据请求中，请稍候...", screen);
+    QSignalSpy clicked(hud, &AlertView::clickedButtonAtIndex);
+    QVERIFY(overlays.isModal());
+
+    // Its screen went away with the request: no answer will come to close it.
+    delete screen;
+    QTRY_VERIFY(!overlays.isModal());
+    QVERIFY(overlays.shownAlerts().isEmpty());
+    QCOMPARE(clicked.count(), 0);
+    runDeferredDeletes();
+    QVERIFY(hud.isNull());
 }
 
 void TestToolkitPanels::ownerDeletingAlertDuringTapIsSafe()

@@ -262,7 +262,7 @@ void TestToolkitWindow::sheetButtonsAnswerTaps()
 
 void TestToolkitWindow::progressAlertBlocksTheScreen()
 {
-    QPointer<AlertView> hud = BRISAUtil::showHUD("数据请求中，请稍候...");
+    QPointer<AlertView> hud = BRISAUtil::showHUD("数据请求中，请稍候...", m_busiRoot);
     QTRY_COMPARE(m_ui->textOf("alertTitle"), "数据请求中，请稍候...");
     QVERIFY(m_ui->findItem("alertSpinner"));
     QVERIFY(!m_ui->findItem("alertButton0"));

@@ -9,6 +9,7 @@ AbstractButton {
 
     property string placeholder
 
+    focusPolicy: Qt.TabFocus
     Accessible.name: text !== "" ? text : placeholder
 
     background: Rectangle {

@@ -78,6 +78,7 @@ Rectangle {
         AbstractButton {
             id: bindButton
             objectName: "bindButton"
+            focusPolicy: Qt.TabFocus
             x: scrollView.width / 2 - 50
             y: 180
             width: 100

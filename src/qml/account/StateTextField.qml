@@ -17,6 +17,9 @@ PlainTextField {
     placeholderText: fieldState.placeholder
     echoMode: fieldState.secureTextEntry ? TextInput.Password : TextInput.Normal
     verticalAlignment: TextInput.AlignVCenter
+    // Drawn as usual while an overlay disables the screen beneath it.
+    color: palette.active.text
+    placeholderTextColor: palette.active.placeholderText
     rightPadding: clearButton.visible ? clearButton.width + 6 : 8
     font.family: Theme.fontFamily
     font.pixelSize: 15

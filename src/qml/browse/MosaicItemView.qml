@@ -62,6 +62,7 @@ Item {
     AbstractButton {
         id: button
         objectName: "mosaicButton" + tile.tileState.tag
+        focusPolicy: Qt.TabFocus
         anchors.fill: parent
         text: tile.tileState.title
         Accessible.name: tile.tileState.title

@@ -75,6 +75,8 @@ Rectangle {
             font.pixelSize: 14
             placeholderText: barView.bar.placeholder
             placeholderTextColor: "#9a9a9a"
+            // Drawn as usual while an overlay disables the screen beneath it.
+            color: palette.active.text
             text: barView.bar.text
             inputMethodHints: Qt.ImhNoPredictiveText
             Accessible.name: barView.bar.placeholder
@@ -90,6 +92,7 @@ Rectangle {
     AbstractButton {
         id: cancelButton
         objectName: "searchCancelButton"
+        focusPolicy: Qt.TabFocus
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter

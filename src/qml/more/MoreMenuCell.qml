@@ -19,6 +19,7 @@ AbstractButton {
     readonly property real cornerRadius: 9
 
     implicitHeight: 44
+    focusPolicy: Qt.TabFocus
     Accessible.name: cellStyle === "value1" ? text + " " + detailText : text
 
     background: Item {

@@ -40,6 +40,7 @@ Item {
             required property string modelData
 
             objectName: "suggestTypeRow" + index
+            focusPolicy: Qt.TabFocus
             width: table.width
             height: list.controller.rowHeight
             text: modelData

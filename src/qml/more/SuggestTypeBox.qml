@@ -42,6 +42,7 @@ Rectangle {
 
     AbstractButton {
         objectName: "suggestTypeButton"
+        focusPolicy: Qt.TabFocus
         anchors.fill: parent
         Accessible.name: box.popup.selectContentLabel
         background: Rectangle { color: "transparent" }

@@ -71,6 +71,7 @@ Rectangle {
                     AbstractButton {
                         id: cell
                         objectName: view.rowNamePrefix + entry.section
+                        focusPolicy: Qt.TabFocus
                         width: parent.width
                         height: entry.rowHeight
                         enabled: entry.touchable
