@@ -56,6 +56,9 @@ void AccountDetailsController::createTableView()
     if (m_tableView)
         return;
     m_tableView = new TableRowModel(this);
+    m_tableView->setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
     reloadData();
     emit mTableViewChanged();
 }
@@ -69,12 +72,9 @@ void AccountDetailsController::setValues(const QStringList &values)
 
 void AccountDetailsController::reloadData()
 {
-    if (!m_tableView)
-        return;
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_tableView->setRows(cells);
+    // The labels and values wait for the table the screen builds.
+    if (m_tableView)
+        m_tableView->reloadData();
 }
 
 void AccountDetailsController::startRequest(const ServiceCall &call)
@@ -86,9 +86,4 @@ void AccountDetailsController::connectionDidFailWithError(const QString &)
 {
     // The connection has logged the error's description.
     ProgressRequest::showNetworkFailure();
-}
-
-QString AccountDetailsController::storedText(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
 }

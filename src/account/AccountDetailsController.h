@@ -55,8 +55,6 @@ protected:
     // The progress alert of the request in flight; null otherwise.
     AlertView *progressAlert() const;
 
-    static QString storedText(const char *key);
-
 private:
     void reloadData();
 

@@ -1,5 +1,7 @@
 #include "AnswerText.h"
 
+#include "JsonScalars.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -7,14 +9,7 @@ namespace AnswerText {
 
 QString displayText(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        // The JSON writer gives integers exactly and other numbers in their shortest form.
-        const QByteArray written = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-        return QString::fromLatin1(written.mid(1, written.size() - 2));
-    }
-    return {};
+    return JsonScalars::textOf(value).value_or(QString());
 }
 
 QJsonValue withNullsAsEmptyTexts(const QJsonValue &value)

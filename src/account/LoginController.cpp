@@ -6,21 +6,13 @@
 #include "BarButtonItem.h"
 #include "ClientSettings.h"
 #include "KeyChainUtil.h"
+#include "LoginGate.h"
 #include "NavigationController.h"
 #include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 
 #include <QRectF>
-
-namespace {
-
-QString key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
 
 LoginController::LoginController(QObject *parent)
     : ViewController(parent)
@@ -43,11 +35,9 @@ void LoginController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(loginItem);
 
     // Prefilled only for an agent who counts as logged in: phone and password both stored.
-    const std::optional<QString> phone = KeyChainUtil::load(key(KeyChainUtil::KEY_USER_PHONE));
-    const std::optional<QString> password = KeyChainUtil::load(key(KeyChainUtil::KEY_USER_PWD));
-    if (phone && password) {
-        m_userPhoneText.setText(*phone);
-        m_userPwdText.setText(*password);
+    if (const std::optional<LoginGate::StoredLogin> login = LoginGate::storedLogin()) {
+        m_userPhoneText.setText(login->phone);
+        m_userPwdText.setText(login->password);
     }
 }
 
@@ -150,12 +140,12 @@ void LoginController::connectionDidFinishLoading(const QByteArray &responseSOAPD
         BRISAUtil::showAlertDialog(QStringLiteral("提示"), QStringLiteral("用户名或密码错误,请确认后重试!"));
         return;
     }
-    KeyChainUtil::save(key(KeyChainUtil::KEY_TOKEN), result.storedToken());
-    KeyChainUtil::save(key(KeyChainUtil::KEY_USER_PHONE), m_userPhoneText.text());
+    KeyChainUtil::save(KeyChainUtil::KEY_TOKEN, result.storedToken());
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PHONE, m_userPhoneText.text());
     if (m_isSaveSwitch)
-        KeyChainUtil::save(key(KeyChainUtil::KEY_USER_PWD), m_userPwdText.text());
+        KeyChainUtil::save(KeyChainUtil::KEY_USER_PWD, m_userPwdText.text());
     else
-        KeyChainUtil::deleteValue(key(KeyChainUtil::KEY_USER_PWD));
+        KeyChainUtil::deleteValue(KeyChainUtil::KEY_USER_PWD);
     if (navigationController())
         navigationController()->popViewControllerAnimated(true);
 }

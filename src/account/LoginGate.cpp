@@ -7,15 +7,15 @@
 
 namespace LoginGate {
 
-std::optional<QString> loggedInPhone()
+std::optional<StoredLogin> storedLogin()
 {
-    const std::optional<QString> phone
-        = KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE));
+    const std::optional<QString> phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE);
     if (!phone)
         return std::nullopt;
-    if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD)))
+    const std::optional<QString> password = KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD);
+    if (!password)
         return std::nullopt;
-    return phone;
+    return StoredLogin { *phone, *password };
 }
 
 ActionSheet *showLoginSheet(const QString &title)

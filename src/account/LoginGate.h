@@ -10,9 +10,16 @@ class ViewController;
 // The recommendation screens' way to the login screen.
 namespace LoginGate {
 
-// The stored phone number when the agent counts as logged in here: both the phone number
-// and the password are stored (the token is not looked at). Asks the credential store anew.
-std::optional<QString> loggedInPhone();
+struct StoredLogin
+{
+    QString phone;
+    QString password;
+};
+
+// The stored phone number and password when the agent counts as logged in: both are stored
+// (the token is not looked at; the password is looked up only for a stored phone number).
+// Asks the credential store anew.
+std::optional<StoredLogin> storedLogin();
 
 // The login sheet: `title`, the one button "登录" (index 0) and the cancel button "取消"
 // (index 1), already shown. The screen overlays own it.

@@ -5,18 +5,11 @@
 #include "BRISAUtil.h"
 #include "BarButtonItem.h"
 #include "KeyChainUtil.h"
+#include "LoginGate.h"
 #include "NavigationController.h"
 #include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
-
-namespace {
-
-const QString phoneKey = QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE);
-const QString passwordKey = QString::fromLatin1(KeyChainUtil::KEY_USER_PWD);
-const QString tokenKey = QString::fromLatin1(KeyChainUtil::KEY_TOKEN);
-
-} // namespace
 
 MyAccountController::MyAccountController(QObject *parent)
     : ViewController(parent)
@@ -50,15 +43,15 @@ void MyAccountController::viewDidLoad()
     auto *logout = new BarButtonItem(QStringLiteral("注销"), BarButtonItem::Style::Done);
     connect(logout, &BarButtonItem::triggered, this, &MyAccountController::deleteuttonPressed);
     navigationItem()->setRightBarButtonItem(logout);
-    m_userPhoneText->setText(KeyChainUtil::load(phoneKey).value_or(QString()));
-    m_userPwdText->setText(KeyChainUtil::load(passwordKey).value_or(QString()));
+    m_userPhoneText->setText(KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString()));
+    m_userPwdText->setText(KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD).value_or(QString()));
 }
 
 void MyAccountController::deleteuttonPressed()
 {
-    KeyChainUtil::deleteValue(phoneKey);
-    KeyChainUtil::deleteValue(passwordKey);
-    KeyChainUtil::deleteValue(tokenKey);
+    KeyChainUtil::deleteValue(KeyChainUtil::KEY_USER_PHONE);
+    KeyChainUtil::deleteValue(KeyChainUtil::KEY_USER_PWD);
+    KeyChainUtil::deleteValue(KeyChainUtil::KEY_TOKEN);
     m_userPhoneText->setText(QString());
     m_userPwdText->setText(QString());
     if (!m_bindButtonShown) {
@@ -90,7 +83,8 @@ void MyAccountController::bindButtonPressed()
         showOwnAlert(QStringLiteral("您输入的手机号码不符合规则!"), PhoneInvalidTag);
         return;
     }
-    if (KeyChainUtil::load(phoneKey) == phone && KeyChainUtil::load(passwordKey) == password) {
+    const std::optional<LoginGate::StoredLogin> stored = LoginGate::storedLogin();
+    if (stored && stored->phone == phone && stored->password == password) {
         BRISAUtil::showAlertDialog({}, QStringLiteral("手机号码与登录密码均未发生变更，无需再次绑定！"));
         return;
     }
@@ -111,9 +105,9 @@ void MyAccountController::connectionDidFinishLoading(const QByteArray &responseS
         BRISAUtil::showAlertDialog({}, QString::fromUtf8(refusedMessage));
         return;
     }
-    KeyChainUtil::save(tokenKey, result.storedToken());
-    KeyChainUtil::save(phoneKey, m_userPhoneText->text());
-    KeyChainUtil::save(passwordKey, m_userPwdText->text());
+    KeyChainUtil::save(KeyChainUtil::KEY_TOKEN, result.storedToken());
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PHONE, m_userPhoneText->text());
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PWD, m_userPwdText->text());
     AlertView *accepted = showAlertView(QStringLiteral("提示"), QString::fromUtf8(acceptedMessage));
     accepted->setTag(BindAcceptedTag);
     accepted->show();

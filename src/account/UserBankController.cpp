@@ -36,8 +36,8 @@ void UserBankController::viewDidLoad()
     // The labels and the table come first; the request follows.
     fillRows(labels());
     createTableView();
-    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
-    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+    const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString());
+    const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
     startRequest(ServiceOperations::queryBankInfo(phone, token));
 }
 

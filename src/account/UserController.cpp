@@ -2,8 +2,8 @@
 
 #include "ActionSheet.h"
 #include "AlertView.h"
-#include "KeyChainUtil.h"
 #include "LoginController.h"
+#include "LoginGate.h"
 #include "NavigationController.h"
 #include "UserBankController.h"
 #include "UserInfoController.h"
@@ -13,17 +13,20 @@
 
 UserController::UserController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this,
+        [this](int, int row) { tableViewDidSelectRowAtIndexPath(row); });
+}
 
 void UserController::viewDidLoad()
 {
     m_imageArr = { QStringLiteral("user_info.png"), QStringLiteral("user_bank.png"),
         QStringLiteral("user_query.png") };
     m_titleArr = { QStringLiteral("个人信息"), QStringLiteral("银行账户"), QStringLiteral("推荐记录") };
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setRows(cells);
+    m_rows.reloadData();
 }
 
 int UserController::tableViewNumberOfRowsInSection(int) const
@@ -42,10 +45,7 @@ TableRow UserController::tableViewCellForRowAtIndexPath(int row) const
 
 bool UserController::isLoggedIn()
 {
-    // The password is looked up only for a stored phone number.
-    if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)))
-        return false;
-    return KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD)).has_value();
+    return LoginGate::storedLogin().has_value();
 }
 
 ViewController *UserController::createScreenForRow(int row) const

@@ -33,7 +33,7 @@ public:
     int numberOfSectionsInTableView() const { return 1; }
     int tableViewNumberOfRowsInSection(int section) const;
     TableRow tableViewCellForRowAtIndexPath(int row) const;
-    Q_INVOKABLE void tableViewDidSelectRowAtIndexPath(int row);
+    void tableViewDidSelectRowAtIndexPath(int row);
     void actionSheet(ActionSheet *sheet, int buttonIndex);
 
 protected:

@@ -29,8 +29,8 @@ QStringList UserInfoController::resultKeys()
 void UserInfoController::viewDidLoad()
 {
     // The request goes out first; the labels and the table follow.
-    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
-    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+    const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString());
+    const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
     qCDebug(lcAccountScreens, "paramDic==%s",
         qUtf8Printable(AnswerText::logText(QJsonObject { { QStringLiteral("opPhone"), phone } })));
     startRequest(ServiceOperations::queryUserInfo(phone, token));
@@ -54,7 +54,7 @@ void UserInfoController::connectionDidFinishLoading(const QByteArray &responseSO
         return;
     }
     const QJsonObject details = answer->toObject();
-    QStringList values { storedText(KeyChainUtil::KEY_USER_PHONE) };
+    QStringList values { KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString()) };
     for (const QString &key : resultKeys())
         values.append(AnswerText::displayText(details.value(key)));
     setValues(values);

@@ -22,11 +22,6 @@ namespace {
 
 const QUrl pickerViewSource(QStringLiteral("account/PickerView.qml"));
 
-QString storedText(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).value_or(QString());
-}
-
 } // namespace
 
 UserQueryController::UserQueryController(QObject *parent)
@@ -142,8 +137,8 @@ void UserQueryController::searchButtonPressed()
 {
     const QString start = m_startDateText;
     const QString end = m_endDateText;
-    const QString phone = storedText(KeyChainUtil::KEY_USER_PHONE);
-    const QString token = storedText(KeyChainUtil::KEY_TOKEN);
+    const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString());
+    const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
 
     if (!timeCheckBeginTime(start.toInt(), end.toInt())) {
         BRISAUtil::showAlertDialog(QStringLiteral("提示"), QString::fromUtf8(rangeMessage));
@@ -213,10 +208,10 @@ void UserQueryController::showResults()
     if (m_subviews.size() > formSubviewCount)
         removeResults();
     m_resultsTable = new TableRowModel(this);
-    QList<TableRow> cells;
-    for (int row = 0; row < tableViewNumberOfRowsInSection(0); ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_resultsTable->setRows(cells);
+    m_resultsTable->setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    m_resultsTable->reloadData();
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();
 }

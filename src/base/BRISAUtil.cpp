@@ -58,7 +58,7 @@ QString BRISAUtil::getTimeStamp()
 
 QString BRISAUtil::getDataVersion()
 {
-    return KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION))
+    return KeyChainUtil::load(KeyChainUtil::KEY_DATA_VERSION)
         .value_or(QString::fromLatin1(shippedDataVersion));
 }
 

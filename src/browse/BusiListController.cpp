@@ -46,7 +46,15 @@ BusiListController::Mode BusiListController::modeForBusiId(int busiId)
 
 BusiListController::BusiListController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this,
+        [this](int, int row) { tableViewDidSelectRowAtIndexPath(row); });
+    connect(&m_rows, &TableRowModel::accessoryTapped, this,
+        [this](int, int row) { tableViewAccessoryButtonTappedForRowWithIndexPath(row); });
+}
 
 void BusiListController::viewDidLoad()
 {
@@ -77,17 +85,7 @@ void BusiListController::loadRows()
         m_busiArray = store.findBusiInfoByParentId(m_busiInfo.busiId);
         break;
     }
-    reloadData();
-}
-
-void BusiListController::reloadData()
-{
-    QList<TableRow> cells;
-    const int rowCount = tableViewNumberOfRowsInSection(0);
-    cells.reserve(rowCount);
-    for (int row = 0; row < rowCount; ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setRows(cells);
+    m_rows.reloadData();
 }
 
 int BusiListController::tableViewNumberOfRowsInSection(int section) const
@@ -196,7 +194,7 @@ void BusiListController::deleteFromFavorite()
         return;
     Toast::showText(QStringLiteral("%1\n已从收藏夹中移除！").arg(m_selectBusiInfo.busiName));
     m_busiArray = store.queryFavoriteBusiInfo();
-    reloadData();
+    m_rows.reloadData();
     if (m_busiArray.isEmpty())
         navigationItem()->setRightBarButtonItem(nullptr);
 }
@@ -221,7 +219,7 @@ void BusiListController::alertView(AlertView *alert, int buttonIndex)
         return;
     }
     m_busiArray.clear();
-    reloadData();
+    m_rows.reloadData();
     navigationItem()->setRightBarButtonItem(nullptr);
     showHintWhenEmpty();
 }

@@ -52,8 +52,8 @@ public:
     int tableViewNumberOfRowsInSection(int section) const;
     qreal tableViewHeightForRowAtIndexPath(int row) const;
     TableRow tableViewCellForRowAtIndexPath(int row) const;
-    Q_INVOKABLE void tableViewDidSelectRowAtIndexPath(int row);
-    Q_INVOKABLE void tableViewAccessoryButtonTappedForRowWithIndexPath(int row);
+    void tableViewDidSelectRowAtIndexPath(int row);
+    void tableViewAccessoryButtonTappedForRowWithIndexPath(int row);
 
     void actionSheet(ActionSheet *sheet, int buttonIndex);
     void gotoRecommend(const BusiInfo &busiInfo);
@@ -79,7 +79,6 @@ protected:
 
 private:
     void loadRows();
-    void reloadData();
     static bool isBusiness(const BusiInfo &busiInfo) { return busiInfo.isLeaf == 1; }
 
     BusiInfo m_busiInfo;

@@ -17,7 +17,12 @@ Q_LOGGING_CATEGORY(lcSearch, "brisa.browse")
 
 SearchController::SearchController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource(
+        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this, [this](int, int row) { tapRow(row); });
+}
 
 void SearchController::viewDidLoad()
 {
@@ -97,7 +102,7 @@ void SearchController::searchBarSearchButtonClicked(SearchBar *searchBar)
     m_busiInfoArr = SqliteUtil().findByKeyWord(searchBar->text());
     qCDebug(lcSearch, "%d", int(m_busiInfoArr.size()));
     searchBarActivate(searchBar, false);
-    reloadData();
+    m_rows.reloadData();
 }
 
 void SearchController::searchBarCancelButtonClicked(SearchBar *searchBar)
@@ -158,14 +163,4 @@ void SearchController::deselectRow()
         return;
     m_selectedRow = -1;
     emit tableStateChanged();
-}
-
-void SearchController::reloadData()
-{
-    QList<TableRow> cells;
-    const int rowCount = tableViewNumberOfRowsInSection(0);
-    cells.reserve(rowCount);
-    for (int row = 0; row < rowCount; ++row)
-        cells.append(tableViewCellForRowAtIndexPath(row));
-    m_rows.setRows(cells);
 }

@@ -54,8 +54,8 @@ public:
     bool allowsSelection() const { return m_allowsSelection; }
     bool isScrollEnabled() const { return m_scrollEnabled; }
     int selectedRow() const { return m_selectedRow; }
-    // The user tapped a result row (the view calls this).
-    Q_INVOKABLE void tapRow(int row);
+    // The user tapped a result row.
+    void tapRow(int row);
 
     TableRowModel *rows() { return &m_rows; }
 
@@ -73,7 +73,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void reloadData();
     void setTableLocked(bool locked);
     void deselectRow();
 

@@ -1,8 +1,8 @@
 #include "CatalogueRowWriters.h"
 
 #include "CatalogueLog.h"
+#include "JsonScalars.h"
 #include "SqliteHandles.h"
-#include "UpdateValues.h"
 
 #include <QLatin1StringView>
 
@@ -10,7 +10,8 @@ namespace {
 
 bool bindInteger(PreparedStatement &insert, int parameter, const QJsonObject &element, const char *key)
 {
-    const auto value = UpdateValues::integerValue(element.value(QLatin1StringView(key)));
+    const auto value = JsonScalars::integerOf(
+        element.value(QLatin1StringView(key)), JsonScalars::IntegerText::ZeroWhenNone);
     if (!value)
         return false;
     insert.bindInt(parameter, *value);
@@ -19,7 +20,7 @@ bool bindInteger(PreparedStatement &insert, int parameter, const QJsonObject &el
 
 bool bindText(PreparedStatement &insert, int parameter, const QJsonObject &element, const char *key)
 {
-    const auto value = UpdateValues::textValue(element.value(QLatin1StringView(key)));
+    const auto value = JsonScalars::textOf(element.value(QLatin1StringView(key)));
     if (!value)
         return false;
     insert.bindText(parameter, *value);
@@ -65,7 +66,7 @@ const char *HotListRowWriter::insertStatement() const
 
 bool HotListRowWriter::bind(PreparedStatement &insert, const QJsonObject &element) const
 {
-    const auto code = UpdateValues::textValue(element.value(QLatin1StringView("busiCode")));
+    const auto code = JsonScalars::textOf(element.value(QLatin1StringView("busiCode")));
     if (!code)
         return false;
     qCDebug(lcCatalogue, "插入成功 %s", qUtf8Printable(*code));

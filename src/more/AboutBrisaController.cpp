@@ -2,7 +2,6 @@
 
 #include "BRISAUtil.h"
 #include "ClientSettings.h"
-#include "LongTextRowHeight.h"
 #include "MessageComposer.h"
 #include "UrlOpener.h"
 
@@ -13,7 +12,7 @@ const QString secondParagraph = QStringLiteral("2.荐宝通的特点");
 } // namespace
 
 AboutBrisaController::AboutBrisaController(QObject *parent)
-    : ViewController(parent)
+    : TextTableController(parent)
 { }
 
 QString AboutBrisaController::introductionText()
@@ -36,35 +35,22 @@ QString AboutBrisaController::measuredIntroductionText()
 
 void AboutBrisaController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
-    m_groupTitleArr = { QStringLiteral("平台介绍"), QStringLiteral("短信端口"), QStringLiteral("客服电话"),
-        QStringLiteral("官方网站") };
-    reloadData();
+    TextTableController::viewDidLoad();
+    setSectionTitles({ QStringLiteral("平台介绍"), QStringLiteral("短信端口"), QStringLiteral("客服电话"),
+        QStringLiteral("官方网站") });
 }
 
 void AboutBrisaController::viewWillAppear(bool animated)
 {
-    ViewController::viewWillAppear(animated);
+    TextTableController::viewWillAppear(animated);
     MessageComposer::refreshCanSendText();
-}
-
-void AboutBrisaController::setTableWidth(qreal width)
-{
-    if (qFuzzyCompare(width, m_tableWidth) || width <= 0)
-        return;
-    m_tableWidth = width;
-    emit tableWidthChanged();
-    if (isViewLoaded())
-        reloadData();
 }
 
 qreal AboutBrisaController::tableViewHeightForRowAtIndexPath(int section) const
 {
     if (section != IntroductionSection)
         return TableRow::defaultHeight;
-    return LongTextRowHeight::rowHeight(
-        LongTextRowHeight::measuredHeight(measuredIntroductionText(), m_tableWidth), introductionThreshold,
-        introductionMinimum);
+    return longTextRowHeight(measuredIntroductionText(), introductionThreshold, introductionMinimum);
 }
 
 TableRow AboutBrisaController::tableViewCellForRowAtIndexPath(int section) const
@@ -92,14 +78,6 @@ TableRow AboutBrisaController::tableViewCellForRowAtIndexPath(int section) const
         break;
     }
     return cell;
-}
-
-void AboutBrisaController::reloadData()
-{
-    QList<TableRow> cells;
-    for (int section = 0; section < numberOfSectionsInTableView(); ++section)
-        cells << tableViewCellForRowAtIndexPath(section);
-    m_rows.setRows(cells);
 }
 
 void AboutBrisaController::tableViewDidSelectRowAtIndexPath(int section, int row)

@@ -1,15 +1,13 @@
 #include "BrisaHelpController.h"
 
-#include "LongTextRowHeight.h"
-
 BrisaHelpController::BrisaHelpController(QObject *parent)
-    : ViewController(parent)
+    : TextTableController(parent)
 { }
 
 void BrisaHelpController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
-    m_titleArr = {
+    TextTableController::viewDidLoad();
+    const QStringList titles {
         QStringLiteral("适用对象"),
         QStringLiteral("如何快速找到要推荐的业务"),
         QStringLiteral("收藏夹的作用"),
@@ -37,24 +35,12 @@ void BrisaHelpController::viewDidLoad()
                        "采纳您的建议，"
                        "谢谢！\n在主界面，依次点击【更多】-【用户建议】项，填写好您的建议点击【提交】即可。"),
     };
-    reloadData();
-}
-
-void BrisaHelpController::setTableWidth(qreal width)
-{
-    if (qFuzzyCompare(width, m_tableWidth) || width <= 0)
-        return;
-    m_tableWidth = width;
-    emit tableWidthChanged();
-    if (isViewLoaded())
-        reloadData();
+    setSectionTitles(titles);
 }
 
 qreal BrisaHelpController::tableViewHeightForRowAtIndexPath(int section) const
 {
-    return LongTextRowHeight::rowHeight(
-        LongTextRowHeight::measuredHeight(m_brisaHelpArr.value(section), m_tableWidth), answerThreshold,
-        answerMinimum);
+    return longTextRowHeight(m_brisaHelpArr.value(section), answerThreshold, answerMinimum);
 }
 
 TableRow BrisaHelpController::tableViewCellForRowAtIndexPath(int section) const
@@ -67,12 +53,4 @@ TableRow BrisaHelpController::tableViewCellForRowAtIndexPath(int section) const
     cell.multiline = true;
     cell.userInteractionEnabled = false;
     return cell;
-}
-
-void BrisaHelpController::reloadData()
-{
-    QList<TableRow> cells;
-    for (int section = 0; section < numberOfSectionsInTableView(); ++section)
-        cells << tableViewCellForRowAtIndexPath(section);
-    m_rows.setRows(cells);
 }

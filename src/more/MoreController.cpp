@@ -6,6 +6,7 @@
 #include "ClientSettings.h"
 #include "KeyChainUtil.h"
 #include "LoginController.h"
+#include "LoginGate.h"
 #include "MyAccountController.h"
 #include "NavigationController.h"
 #include "SuggestViewController.h"
@@ -13,18 +14,15 @@
 
 #include <QColor>
 
-namespace {
-
-bool isStored(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key)).has_value();
-}
-
-} // namespace
-
 MoreController::MoreController(QObject *parent)
     : ViewController(parent)
-{ }
+{
+    m_rows.setDataSource({ .numberOfSections = [this] { return numberOfSectionsInTableView(); },
+        .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+        .cellForRow
+        = [this](int section, int row) { return tableViewCellForRowAtIndexPath(section, row); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this, &MoreController::tableViewDidSelectRowAtIndexPath);
+}
 
 QString MoreController::shareMessage()
 {
@@ -39,7 +37,7 @@ void MoreController::viewDidLoad()
     ViewController::viewDidLoad();
     initData();
     m_updateVersionUtil = new UpdateVersionUtil(this);
-    reloadData();
+    m_rows.reloadData();
 }
 
 void MoreController::viewWillAppear(bool animated)
@@ -49,13 +47,13 @@ void MoreController::viewWillAppear(bool animated)
     m_helpDictionary.clear();
     m_iconDictionary.clear();
     initData();
-    reloadData();
+    m_rows.reloadData();
 }
 
 void MoreController::initData()
 {
     // Both keys for the title; selecting the row asks for either (openAccount).
-    const bool loggedIn = isStored(KeyChainUtil::KEY_USER_PHONE) && isStored(KeyChainUtil::KEY_USER_PWD);
+    const bool loggedIn = LoginGate::storedLogin().has_value();
     m_helpDictionary = {
         { QStringLiteral("0"), { loggedIn ? QStringLiteral("我的账号") : QStringLiteral("用户登录") } },
         { QStringLiteral("1"), { QStringLiteral("关于荐宝通"), QStringLiteral("使用帮助") } },
@@ -105,16 +103,6 @@ TableRow MoreController::tableViewCellForRowAtIndexPath(int section, int row) co
     return cell;
 }
 
-void MoreController::reloadData()
-{
-    QList<TableRow> cells;
-    for (int section = 0; section < numberOfSectionsInTableView(); ++section) {
-        for (int row = 0; row < tableViewNumberOfRowsInSection(section); ++row)
-            cells << tableViewCellForRowAtIndexPath(section, row);
-    }
-    m_rows.setRows(cells);
-}
-
 void MoreController::tableViewDidSelectRowAtIndexPath(int section, int row)
 {
     if (section == AccountSection && row == 0) {
@@ -134,7 +122,7 @@ void MoreController::tableViewDidSelectRowAtIndexPath(int section, int row)
 
 void MoreController::openAccount()
 {
-    if (isStored(KeyChainUtil::KEY_USER_PHONE) || isStored(KeyChainUtil::KEY_USER_PWD))
+    if (KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE) || KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD))
         pushScreen(new MyAccountController, QStringLiteral("我的账号"));
     else
         pushScreen(new LoginController, QStringLiteral("用户登录"));

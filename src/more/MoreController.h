@@ -37,7 +37,7 @@ public:
     int numberOfSectionsInTableView() const { return int(m_helpDictionary.size()); }
     int tableViewNumberOfRowsInSection(int section) const;
     TableRow tableViewCellForRowAtIndexPath(int section, int row) const;
-    Q_INVOKABLE void tableViewDidSelectRowAtIndexPath(int section, int row);
+    void tableViewDidSelectRowAtIndexPath(int section, int row);
 
     // The composer's delegate: dismisses it, whatever the result.
     void messageComposeViewController(
@@ -54,7 +54,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void reloadData();
     void openAccount();
     void checkVersion();
     void shareBySms();

@@ -92,8 +92,7 @@ void SuggestViewController::sendSuggest()
             QStringLiteral("提示"), QStringLiteral("请填写建议内容，以便我们更好地为你服务！"));
         return;
     }
-    const QString phone
-        = KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)).value_or(QStringLiteral(""));
+    const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QStringLiteral(""));
     m_request->start(ServiceOperations::saveSuggestInfo(phone, m_popupView->selectContentLabel(), content),
         QStringLiteral("请求处理中，请稍候..."));
 }

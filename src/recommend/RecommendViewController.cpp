@@ -81,8 +81,8 @@ void RecommendViewController::submitButtonPressed()
     // One request at a time: its progress alert covers the screen until it ends.
     if (m_request->refusesWhileBusy())
         return;
-    const std::optional<QString> opPhone = LoginGate::loggedInPhone();
-    if (!opPhone) {
+    const std::optional<LoginGate::StoredLogin> login = LoginGate::storedLogin();
+    if (!login) {
         offerLogin();
         return;
     }
@@ -90,7 +90,7 @@ void RecommendViewController::submitButtonPressed()
         if (!passes(numberField))
             return;
     }
-    m_request->start(ServiceOperations::mockUpSMS(*opPhone, smsContent()), m_texts.progressText);
+    m_request->start(ServiceOperations::mockUpSMS(login->phone, smsContent()), m_texts.progressText);
 }
 
 bool RecommendViewController::passes(const NumberField &numberField)

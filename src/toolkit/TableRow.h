@@ -3,7 +3,7 @@
 #include <QString>
 
 // What one cell of a table screen shows and how it takes touches. The screens fill these; the
-// views only draw them. Plain lists leave the section fields alone.
+// views only draw them. TableRowModel::reloadData numbers each row's section and row.
 struct TableRow
 {
     enum class Style { Default, Value1 };

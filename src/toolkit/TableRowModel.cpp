@@ -8,6 +8,41 @@ TableRowModel::TableRowModel(QObject *parent)
     : QAbstractListModel(parent)
 { }
 
+void TableRowModel::reloadData()
+{
+    QList<TableRow> rows;
+    if (m_dataSource.numberOfRows && m_dataSource.cellForRow) {
+        const int sections = m_dataSource.numberOfSections ? m_dataSource.numberOfSections() : 1;
+        for (int section = 0; section < sections; ++section) {
+            const int count = m_dataSource.numberOfRows(section);
+            for (int row = 0; row < count; ++row) {
+                TableRow cell = m_dataSource.cellForRow(section, row);
+                cell.section = section;
+                cell.row = row;
+                rows.append(cell);
+            }
+        }
+    }
+    setRows(rows);
+}
+
+bool TableRowModel::isTouchable(int index) const
+{
+    return index >= 0 && index < count() && m_rows.at(index).userInteractionEnabled;
+}
+
+void TableRowModel::select(int index)
+{
+    if (isTouchable(index))
+        emit rowSelected(m_rows.at(index).section, m_rows.at(index).row);
+}
+
+void TableRowModel::tapAccessory(int index)
+{
+    if (isTouchable(index))
+        emit accessoryTapped(m_rows.at(index).section, m_rows.at(index).row);
+}
+
 void TableRowModel::setRows(const QList<TableRow> &rows)
 {
     // The same rows with new contents keep their cells on screen; only a new shape rebuilds.

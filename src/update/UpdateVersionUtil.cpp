@@ -4,13 +4,13 @@
 #include "AnswerDecoder.h"
 #include "BRISAUtil.h"
 #include "CatalogueLog.h"
+#include "JsonScalars.h"
 #include "KeyChainUtil.h"
 #include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "SoapConnection.h"
 #include "SqliteUtil.h"
-#include "UpdateValues.h"
 
 #include <QJsonDocument>
 
@@ -20,12 +20,12 @@ const QString promptTitle = QStringLiteral("提示");
 
 QString shownText(const QJsonValue &value)
 {
-    return UpdateValues::textValue(value).value_or(QString());
+    return JsonScalars::textOf(value).value_or(QString());
 }
 
 void saveDataVersion()
 {
-    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION), BRISAUtil::getTimeStamp());
+    KeyChainUtil::save(KeyChainUtil::KEY_DATA_VERSION, BRISAUtil::getTimeStamp());
 }
 
 } // namespace

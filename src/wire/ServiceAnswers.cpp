@@ -1,54 +1,15 @@
 #include "ServiceAnswers.h"
 
+#include "JsonScalars.h"
 #include "LenientJson.h"
 
 #include <QVariant>
 
-#include <climits>
-#include <cmath>
-
 namespace ServiceOperations {
-
-namespace {
-
-std::optional<int> leadingInteger(const QString &text)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    const qsizetype firstDigit = i;
-    long long value = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        if (value <= INT_MAX)
-            value = value * 10 + (text.at(i).unicode() - u'0');
-    }
-    if (i == firstDigit)
-        return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-} // namespace
 
 std::optional<int> statusOf(const QJsonValue &status)
 {
-    if (status.isDouble()) {
-        const double number = std::trunc(status.toDouble());
-        if (number >= static_cast<double>(INT_MAX))
-            return INT_MAX;
-        if (number <= static_cast<double>(INT_MIN))
-            return INT_MIN;
-        return static_cast<int>(number);
-    }
-    if (status.isString())
-        return leadingInteger(status.toString());
-    return std::nullopt;
+    return JsonScalars::integerOf(status, JsonScalars::IntegerText::DigitsFirst);
 }
 
 std::optional<QJsonValue> jsonOf(const std::optional<QString> &decrypted)

@@ -25,8 +25,8 @@ struct LoginResult
 };
 
 // A status member read as an integer: a number's integer part (clamped to int), or a text's
-// optional sign and leading decimal digits. Nothing for a text without leading digits or any
-// other kind of value.
+// optional sign and leading decimal digits (JsonScalars::IntegerText::DigitsFirst). Nothing for
+// a text without leading digits, an absent member or any other kind of value.
 std::optional<int> statusOf(const QJsonValue &status);
 
 // The decrypted text read as JSON; nothing when absent or not a JSON object or array.

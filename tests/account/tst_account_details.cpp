@@ -1,12 +1,12 @@
 // The personal and the bank information screens against answers made to order on a loopback
 // server: the values they show for each shape of answer, their empty-answer and network
 // messages, their orders of work while loading, and the progress alert in every ending.
-#include "AccountLogLines.h"
 #include "ServiceOperations.h"
 #include "SoapConnection.h"
 #include "UserBankController.h"
 #include "UserInfoController.h"
 #include "support/CannedService.h"
+#include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 
 #include <QPointer>
@@ -34,6 +34,9 @@ QStringList emptyValues(int count)
 class TestAccountDetails : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void init();
@@ -292,7 +295,7 @@ void TestAccountDetails::callThatCannotStartLeavesNoProgressAlert()
     m_screen = screen;
     // A call already in flight keeps the screen's own from starting.
     QVERIFY(screen->connection()->start(ServiceOperations::queryUserInfo(storedPhone, storedToken)));
-    AccountLogLines log;
+    LogCapture log;
     m_harness->push(screen);
     QVERIFY(log.of("brisa.connection").contains("theConnection is NULL"));
     QVERIFY2(m_harness->alerts().isEmpty(), "no progress alert is left blocking the screen");
@@ -303,7 +306,7 @@ void TestAccountDetails::logsParametersWithoutTheToken()
 {
     CannedService::running()->answer(R"({"opName":"王晓明"})");
     {
-        AccountLogLines log;
+        LogCapture log;
         open("info");
         waitForAnswer();
         QCOMPARE(log.of("brisa.account"),
@@ -312,7 +315,7 @@ void TestAccountDetails::logsParametersWithoutTheToken()
         QVERIFY(!log.anyContains(storedToken));
     }
     m_harness->stack()->popViewControllerAnimated(false);
-    AccountLogLines log;
+    LogCapture log;
     open("bank");
     waitForAnswer();
     QVERIFY2(log.of("brisa.account").isEmpty(), "the bank screen logs no parameters");

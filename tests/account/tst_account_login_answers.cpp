@@ -24,6 +24,9 @@ class TestAccountLoginAnswers : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void init();
     void cleanup();

@@ -1,12 +1,12 @@
 // The recommendation records screen against answers made to order on a loopback server: the
 // month fields and their presets, the chooser's sheet, the range check, the results table for
 // each shape of answer, and what replaces or removes it.
-#include "AccountLogLines.h"
 #include "BRISAUtil.h"
 #include "PickerController.h"
 #include "SoapConnection.h"
 #include "UserQueryController.h"
 #include "support/CannedService.h"
+#include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 
 #include <QPointer>
@@ -37,6 +37,9 @@ const QStringList resultSubviews = formSubviews + QStringList { "resultsTable", 
 class TestAccountRecords : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void init();
@@ -380,7 +383,7 @@ void TestAccountRecords::networkFailureRemovesOldResults()
 void TestAccountRecords::logsWithoutTheTokenOrTheSuccessLine()
 {
     UserQueryController *screen = open();
-    AccountLogLines log;
+    LogCapture log;
     query(twoMonths());
     QVERIFY(screen->resultsTable());
     QCOMPARE(log.of("brisa.account"),

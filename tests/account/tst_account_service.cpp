@@ -64,6 +64,9 @@ class TestAccountService : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void initTestCase();
     void init();

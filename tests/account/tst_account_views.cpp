@@ -10,7 +10,7 @@
 #include "PickerController.h"
 #include "SoapConnection.h"
 #include "UserQueryController.h"
-#include "shell/ShellDriver.h"
+#include "support/ClientShell.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 
@@ -58,9 +58,7 @@ private:
     void snapshot(const QString &name);
     void checkPlainLabels(int rows);
 
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
-    std::unique_ptr<ShellDriver> m_driver;
+    ClientShell m_client;
 };
 
 void TestAccountViews::initTestCase()
@@ -72,20 +70,12 @@ void TestAccountViews::initTestCase()
 void TestAccountViews::init()
 {
     StoredCredentials::clear();
-    m_data = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_data->isValid());
-    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
-    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
-    QVERIFY(m_delegate->application(qGuiApp, {}));
-    m_driver = std::make_unique<ShellDriver>(*m_delegate);
-    QVERIFY2(m_driver->waitUntilShown(), qPrintable(m_driver->lastError()));
+    QVERIFY2(m_client.start(), qPrintable(m_client.lastError()));
 }
 
 void TestAccountViews::cleanup()
 {
-    m_driver.reset();
-    m_delegate.reset();
-    m_data.reset();
+    m_client.stop();
     StoredCredentials::clear();
 }
 
@@ -93,7 +83,7 @@ void TestAccountViews::checkPlainLabels(int rows)
 {
     // The row labels are the plain system font at 13.
     for (int row = 0; row < rows; ++row) {
-        QQuickItem *label = m_driver->ui().findItem(QStringLiteral("nameLabel%1").arg(row));
+        QQuickItem *label = m_client.app().ui().findItem(QStringLiteral("nameLabel%1").arg(row));
         QVERIFY(label);
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 13);
@@ -104,18 +94,18 @@ void TestAccountViews::checkPlainLabels(int rows)
 void TestAccountViews::snapshot(const QString &name)
 {
     const QString path = QuickTestWindow::snapshotPath(name);
-    if (m_driver->grab(QFileInfo(path).path(), name))
+    if (m_client.app().grab(QFileInfo(path).path(), name))
         qInfo("%s", qPrintable(path));
 }
 
 bool TestAccountViews::openAccountTab()
 {
-    return m_driver->tap("tabButton1") && m_driver->waitForScreen(1, "我的荐宝通");
+    return m_client.app().tap("tabButton1") && m_client.app().waitForScreen(1, "我的荐宝通");
 }
 
 bool TestAccountViews::logInFromTheSheet()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     return app.tap("userRow0") && app.waitForText("sheetTitle", "该功能需要登录后才能查看")
         && app.tap("sheetButton0") && app.waitForScreen(2, "用户登录")
         && app.type("userPhoneText", ServiceProcess::demoPhone())
@@ -125,17 +115,17 @@ bool TestAccountViews::logInFromTheSheet()
 
 bool TestAccountViews::openRow(int row, const QString &title)
 {
-    return m_driver->tap(QStringLiteral("userRow%1").arg(row)) && m_driver->waitForScreen(2, title);
+    return m_client.app().tap(QStringLiteral("userRow%1").arg(row)) && m_client.app().waitForScreen(2, title);
 }
 
 bool TestAccountViews::goBack(int depth, const QString &title)
 {
-    return m_driver->tap("backButton") && m_driver->waitForScreen(depth, title);
+    return m_client.app().tap("backButton") && m_client.app().waitForScreen(depth, title);
 }
 
 bool TestAccountViews::recommendFromTheCatalogueTab()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     // Home → 套餐资费 → 基础套餐 → 58元商旅套餐.
     return app.tap("tabButton0") && app.waitForScreen(1, "荐宝通") && app.tap("mosaicButton2")
         && app.waitForScreen(2, "套餐资费") && app.tap("busiRow0") && app.waitForScreen(3, "基础套餐")
@@ -148,7 +138,7 @@ bool TestAccountViews::recommendFromTheCatalogueTab()
 
 void TestAccountViews::turnWheel(const QString &wheel, int row)
 {
-    QQuickItem *item = m_driver->ui().findItem(wheel);
+    QQuickItem *item = m_client.app().ui().findItem(wheel);
     QVERIFY(item);
     item->setProperty("currentIndex", row);
     QCOMPARE(wheelRow(wheel), row);
@@ -156,32 +146,32 @@ void TestAccountViews::turnWheel(const QString &wheel, int row)
 
 int TestAccountViews::wheelRow(const QString &wheel) const
 {
-    QQuickItem *item = m_driver->ui().findItem(wheel);
+    QQuickItem *item = m_client.app().ui().findItem(wheel);
     return item ? item->property("currentIndex").toInt() : -1;
 }
 
 UserQueryController *TestAccountViews::recordsScreen() const
 {
-    return qobject_cast<UserQueryController *>(m_delegate->userNaviController()->topViewController());
+    return qobject_cast<UserQueryController *>(m_client.delegate().userNaviController()->topViewController());
 }
 
 void TestAccountViews::dragWheel(const QString &wheel, int rows)
 {
-    QQuickItem *item = m_driver->ui().findItem(wheel);
+    QQuickItem *item = m_client.app().ui().findItem(wheel);
     QVERIFY(item);
     // The sheet rises first.
     QRectF last;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            const bool resting = now == last && now.bottom() <= m_driver->ui().window()->height();
+            const bool resting = now == last && now.bottom() <= m_client.app().ui().window()->height();
             last = now;
             return resting;
         }(),
         5000);
     const qreal rowHeight = item->height() / 5;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QWindow *window = m_driver->ui().window();
+    QWindow *window = m_client.app().ui().window();
     // The wheel follows the finger only once it has moved the drag distance.
     const qreal threshold = QGuiApplication::styleHints()->startDragDistance() + 2;
     // A third of a row more, so the wheel snaps to the row aimed at.
@@ -202,7 +192,7 @@ void TestAccountViews::dragWheel(const QString &wheel, int rows)
 
 void TestAccountViews::accountTabEndToEnd()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     QVERIFY2(openAccountTab(), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("userRow0"), "个人信息");
     QCOMPARE(app.ui().textOf("userRow2"), "推荐记录");
@@ -260,7 +250,6 @@ void TestAccountViews::accountTabEndToEnd()
     // on, with the month kept.
     QVERIFY(app.tap("startDateText"));
     QVERIFY2(app.waitForItem("yearWheel"), qPrintable(app.lastError()));
-    QTest::qWait(400);
     snapshot("account-chooser.png");
     UserQueryController *records = recordsScreen();
     QVERIFY(records);
@@ -310,12 +299,12 @@ void TestAccountViews::accountTabEndToEnd()
 
 void TestAccountViews::bindingScreenEndToEnd()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     StoredCredentials::set(KeyChainUtil::KEY_USER_PHONE, ServiceProcess::demoPhone());
     QVERIFY2(openAccountTab(), qPrintable(app.lastError()));
     auto *screen = new MyAccountController;
     screen->setTitle(QStringLiteral("我的账号"));
-    m_delegate->userNaviController()->pushViewController(screen, true);
+    m_client.delegate().userNaviController()->pushViewController(screen, true);
     QVERIFY2(app.waitForScreen(2, "我的账号"), qPrintable(app.lastError()));
     QVERIFY2(app.waitForText("userPhoneText", ServiceProcess::demoPhone()), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("userPwdText"), QString());

@@ -3,6 +3,7 @@
 #include "ClientSettings.h"
 #include "LoginController.h"
 #include "SoapConnection.h"
+#include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 
@@ -15,47 +16,14 @@ namespace {
 
 constexpr int answerTimeoutMs = 10000;
 
-// Every message of the process while it lives, whatever its category.
-class AllMessages
-{
-public:
-    AllMessages()
-    {
-        s_active = this;
-        m_previous = qInstallMessageHandler(&AllMessages::handle);
-    }
-    ~AllMessages()
-    {
-        qInstallMessageHandler(m_previous);
-        s_active = nullptr;
-    }
-    bool mention(const QString &text) const
-    {
-        for (const QString &line : m_lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
-    int count() const { return int(m_lines.size()); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        s_active->m_lines << text;
-        if (s_active->m_previous)
-            s_active->m_previous(type, context, text);
-    }
-    static inline AllMessages *s_active = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_lines;
-};
-
 } // namespace
 
 class TestLogin : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void init();
@@ -301,15 +269,15 @@ void TestLogin::passwordAndTokenNeverReachTheLog()
     QLoggingCategory::setFilterRules(QStringLiteral("brisa.*=true"));
     const QString password = ServiceProcess::demoPassword();
     {
-        AllMessages messages;
+        LogCapture messages(LogCapture::Echo::On);
         pushLogin();
         typeCredentials(ServiceProcess::demoPhone(), password);
         m_screen->loginAction();
         waitForAnswer();
         QCOMPARE(m_harness->stack()->depth(), 1);
         QVERIFY2(messages.count() > 0, "the request was logged");
-        QVERIFY(!messages.mention(password));
-        QVERIFY(!messages.mention(*StoredCredentials::load(KeyChainUtil::KEY_TOKEN)));
+        QVERIFY(!messages.anyContains(password));
+        QVERIFY(!messages.anyContains(*StoredCredentials::load(KeyChainUtil::KEY_TOKEN)));
     }
     QLoggingCategory::setFilterRules(QString());
 }

@@ -13,6 +13,9 @@ class TestLoginView : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void initTestCase();
     void init();
@@ -102,7 +105,7 @@ void TestLoginView::wrongPasswordIsRefusedOnScreen()
     QVERIFY(ui.tapItem("rightBarButton"));
     QTRY_COMPARE_WITH_TIMEOUT(
         ui.textOf("alertMessage"), QStringLiteral("用户名或密码错误,请确认后重试!"), 10000);
-    QTest::qWait(400); // let the alert's entrance finish
+    QVERIFY(ui.waitUntilSteady());
     QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("login_refused.png")));
     QVERIFY(ui.tapItem("alertButton0"));
     QTRY_VERIFY(!ui.findItem("topAlert"));

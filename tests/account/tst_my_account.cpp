@@ -1,9 +1,9 @@
 // The account binding screen on a real navigation stack, against the real development service
 // and the real credential store: the stored form, "注销", the binding checks in their order,
 // the typing limit, and the accepted, refused and failed binds.
-#include "AccountLogLines.h"
 #include "MyAccountController.h"
 #include "SoapConnection.h"
+#include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 
@@ -23,6 +23,9 @@ Q_DECLARE_METATYPE(OptionalText)
 class TestMyAccount : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void init();
@@ -280,7 +283,7 @@ void TestMyAccount::acceptedBindStoresAndCloses()
     QVERIFY(!screen->connection()->busy());
     m_harness->dismissAll();
 
-    AccountLogLines log;
+    LogCapture log;
     screen->deleteuttonPressed();
     bind(phone, password);
     QCOMPARE(m_harness->topAlertTitle(), QStringLiteral("请求处理中，请稍候..."));

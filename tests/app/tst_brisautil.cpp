@@ -1,5 +1,6 @@
 #include "BRISAUtil.h"
 #include "KeyChainUtil.h"
+#include "support/StoredCredentials.h"
 
 #include <QTest>
 
@@ -8,6 +9,9 @@
 class TestBRISAUtil : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void initTestCase()
@@ -78,7 +82,7 @@ private slots:
 
     void dataVersion()
     {
-        const QString key = QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION);
+        const QString key = KeyChainUtil::KEY_DATA_VERSION;
         KeyChainUtil::deleteValue(key);
         QCOMPARE(BRISAUtil::getDataVersion(), QStringLiteral("201210261800"));
 

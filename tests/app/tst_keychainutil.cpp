@@ -140,9 +140,9 @@ private slots:
 
     void deletingPasswordKeepsPhoneAndToken()
     {
-        const QString phone = QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE);
-        const QString password = QString::fromLatin1(KeyChainUtil::KEY_USER_PWD);
-        const QString token = QString::fromLatin1(KeyChainUtil::KEY_TOKEN);
+        const QString phone = KeyChainUtil::KEY_USER_PHONE;
+        const QString password = KeyChainUtil::KEY_USER_PWD;
+        const QString token = KeyChainUtil::KEY_TOKEN;
         KeyChainUtil::save(phone, QStringLiteral("13800138000"));
         KeyChainUtil::save(password, QStringLiteral("pw-123"));
         KeyChainUtil::save(token, QStringLiteral("tok-456"));
@@ -218,8 +218,8 @@ private slots:
             env.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
         const QString password = QStringLiteral("pw-不在文件里-7431");
         const QString token = QStringLiteral("token-9f8e7d6c");
-        const QString pwdKey = QString::fromLatin1(KeyChainUtil::KEY_USER_PWD);
-        const QString tokenKey = QString::fromLatin1(KeyChainUtil::KEY_TOKEN);
+        const QString pwdKey = KeyChainUtil::KEY_USER_PWD;
+        const QString tokenKey = KeyChainUtil::KEY_TOKEN;
 
         const ProbeResult probe
             = runProbe({ "save", pwdKey, password, "save", tokenKey, token, "load", pwdKey, "load", tokenKey,

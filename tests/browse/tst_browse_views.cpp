@@ -9,8 +9,7 @@
 #include "SearchDimmingView.h"
 #include "TabBarController.h"
 #include "browse/BrowseCatalogue.h"
-#include "support/ManualClock.h"
-#include "support/QuickTestWindow.h"
+#include "support/PhoneWindowHarness.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -33,53 +32,32 @@ private:
     // A window whose only tab is rooted at `root`.
     void showWindowWith(ViewController *root);
     void snapshot(const QString &fileName);
-    NavigationController *stack() const { return m_tabs->viewControllerAt(0); }
+    NavigationController *stack() const { return m_app->stack(); }
 
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<ScreenOverlays> m_overlays;
-    std::unique_ptr<TabBarController> m_tabs;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QuickTestWindow> m_ui;
+    std::unique_ptr<PhoneWindowHarness> m_app;
 };
 
 void TestBrowseViews::init()
 {
     QVERIFY(BrowseCatalogue::install(BrowseCatalogue::sampleEntries(), BrowseCatalogue::sampleHotCodes()));
-    m_clock = std::make_unique<ManualClock>();
-    m_overlays = std::make_unique<ScreenOverlays>(m_clock.get());
 }
 
 void TestBrowseViews::cleanup()
 {
-    m_ui.reset();
-    m_window.reset();
-    m_engine.reset();
-    m_tabs.reset();
-    m_overlays.reset();
-    m_clock.reset();
+    m_app.reset();
 }
 
 void TestBrowseViews::showWindowWith(ViewController *root)
 {
-    auto *navigation = new NavigationController(root);
-    navigation->navigationBar()->setTintColor(BRISAUtil::navigationBarBgColor());
-    navigation->setTabBarItem(new TabBarItem("业务推荐", "tabbar_busi.png", 1));
-    m_tabs = std::make_unique<TabBarController>();
-    m_tabs->setViewControllers({ navigation });
-    m_engine = std::make_unique<QQmlEngine>();
-    m_window.reset(BrisaViews::createAppWindow(*m_engine, m_tabs.get(), m_overlays.get()));
-    QVERIFY(m_window);
-    m_ui = std::make_unique<QuickTestWindow>(m_window.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_app = std::make_unique<PhoneWindowHarness>(QList { PhoneWindowHarness::Tab { root } });
+    QVERIFY(m_app->isShown());
 }
 
 void TestBrowseViews::snapshot(const QString &fileName)
 {
-    QTest::qWait(400); // let pushes and panels finish moving
+    QVERIFY(m_app->ui().waitUntilSteady());
     const QString path = QuickTestWindow::snapshotPath(fileName);
-    QVERIFY(m_ui->grabToPng(path));
+    QVERIFY(m_app->ui().grabToPng(path));
     qInfo("window picture: %s", qPrintable(path));
 }
 
@@ -92,35 +70,35 @@ void TestBrowseViews::listShowsRowsSheetAndToast()
     list->setBusiInfo(tariffs);
     showWindowWith(list);
 
-    QTRY_VERIFY(m_ui->canTap("busiRow3"));
-    QCOMPARE(m_ui->textOf("navigationTitle"), "套餐资费");
-    QCOMPARE(m_ui->textOf("busiRow0"), "动感地带套餐");
-    QCOMPARE(m_ui->textOf("busiRow3"), "流量包");
-    QCOMPARE(m_ui->findItem("busiRow0")->height(), 55.0);
-    QCOMPARE(m_ui->findItem("busiRow2")->height(), 44.0);
-    QVERIFY(m_ui->findItem("busiRow1Accessory"));
-    QVERIFY2(!m_ui->findItem("busiRow2Accessory"), "a category row has no detail button");
-    QCOMPARE(m_ui->accessibleName("busiRow1"), "全球通88元套餐");
-    QCOMPARE(m_ui->accessibleName("busiRow1Accessory"), "详情");
-    QVERIFY(!m_ui->findItem("emptyHint"));
+    QTRY_VERIFY(m_app->ui().canTap("busiRow3"));
+    QCOMPARE(m_app->ui().textOf("navigationTitle"), "套餐资费");
+    QCOMPARE(m_app->ui().textOf("busiRow0"), "动感地带套餐");
+    QCOMPARE(m_app->ui().textOf("busiRow3"), "流量包");
+    QCOMPARE(m_app->ui().findItem("busiRow0")->height(), 55.0);
+    QCOMPARE(m_app->ui().findItem("busiRow2")->height(), 44.0);
+    QVERIFY(m_app->ui().findItem("busiRow1Accessory"));
+    QVERIFY2(!m_app->ui().findItem("busiRow2Accessory"), "a category row has no detail button");
+    QCOMPARE(m_app->ui().accessibleName("busiRow1"), "全球通88元套餐");
+    QCOMPARE(m_app->ui().accessibleName("busiRow1Accessory"), "详情");
+    QVERIFY(!m_app->ui().findItem("emptyHint"));
     snapshot("browse-list.png");
 
-    QVERIFY(m_ui->tapItem("busiRow1Accessory"));
-    QTRY_VERIFY(m_ui->findItem("sheetButton0"));
-    QCOMPARE(m_ui->textOf("sheetButton0"), "添加到收藏夹");
+    QVERIFY(m_app->ui().tapItem("busiRow1Accessory"));
+    QTRY_VERIFY(m_app->ui().findItem("sheetButton0"));
+    QCOMPARE(m_app->ui().textOf("sheetButton0"), "添加到收藏夹");
     snapshot("browse-list-sheet.png");
-    QVERIFY(m_ui->tapItem("sheetButton0"));
-    QTRY_VERIFY(!m_ui->findItem("sheetButton0"));
-    QCOMPARE(m_overlays->shownToasts().size(), 1);
-    m_clock->advance(500);
+    QVERIFY(m_app->ui().tapItem("sheetButton0"));
+    QTRY_VERIFY(!m_app->ui().findItem("sheetButton0"));
+    QCOMPARE(m_app->overlays().shownToasts().size(), 1);
+    m_app->clock().advance(500);
     snapshot("browse-list-toast.png");
     QCOMPARE(BrowseCatalogue::favoriteCodes(), QStringList { "QQT88" });
 
-    QVERIFY(m_ui->tapItem("busiRow3"));
+    QVERIFY(m_app->ui().tapItem("busiRow3"));
     QCOMPARE(stack()->depth(), 2);
-    QTRY_COMPARE(m_ui->textOf("navigationTitle"), "流量包");
-    QCOMPARE(m_ui->textOf("backButton"), "返回");
-    QTRY_COMPARE(m_ui->textOf("busiRow0"), "10元流量包");
+    QTRY_COMPARE(m_app->ui().textOf("navigationTitle"), "流量包");
+    QCOMPARE(m_app->ui().textOf("backButton"), "返回");
+    QTRY_COMPARE(m_app->ui().textOf("busiRow0"), "10元流量包");
 }
 
 void TestBrowseViews::emptyFavouritesShowTheHint()
@@ -132,10 +110,10 @@ void TestBrowseViews::emptyFavouritesShowTheHint()
     list->setBusiInfo(favorites);
     showWindowWith(list);
 
-    QTRY_VERIFY(m_ui->findItem("emptyHint"));
-    QCOMPARE(m_ui->textOf("emptyHint"), "收藏夹是空的！");
-    QVERIFY(!m_ui->findItem("busiRow0"));
-    QVERIFY(!m_ui->findItem("rightBarButton"));
+    QTRY_VERIFY(m_app->ui().findItem("emptyHint"));
+    QCOMPARE(m_app->ui().textOf("emptyHint"), "收藏夹是空的！");
+    QVERIFY(!m_app->ui().findItem("busiRow0"));
+    QVERIFY(!m_app->ui().findItem("rightBarButton"));
     snapshot("browse-favourites-empty.png");
 }
 
@@ -144,39 +122,39 @@ void TestBrowseViews::searchDimsWhileEditingAndListsOnTheSearchKey()
     auto *search = new SearchController;
     search->setTitle("业务搜索");
     showWindowWith(search);
-    QTRY_VERIFY(m_ui->canTap("searchField"));
-    QVERIFY(!m_ui->findItem("searchCancelButton"));
-    QVERIFY(!m_ui->findItem("disableViewOverlay"));
+    QTRY_VERIFY(m_app->ui().canTap("searchField"));
+    QVERIFY(!m_app->ui().findItem("searchCancelButton"));
+    QVERIFY(!m_app->ui().findItem("disableViewOverlay"));
 
-    QVERIFY(m_ui->tapItem("searchField"));
+    QVERIFY(m_app->ui().tapItem("searchField"));
     QTRY_VERIFY(search->uiSearchBar()->isFirstResponder());
-    QTRY_VERIFY(m_ui->findItem("disableViewOverlay"));
-    QCOMPARE(m_ui->textOf("searchCancelButton"), "取消");
-    QCOMPARE(m_ui->accessibleName("searchCancelButton"), "取消");
-    QVERIFY(m_ui->typeInto("searchField", "亲友网"));
+    QTRY_VERIFY(m_app->ui().findItem("disableViewOverlay"));
+    QCOMPARE(m_app->ui().textOf("searchCancelButton"), "取消");
+    QCOMPARE(m_app->ui().accessibleName("searchCancelButton"), "取消");
+    QVERIFY(m_app->ui().typeInto("searchField", "亲友网"));
     QCOMPARE(search->uiSearchBar()->text(), "亲友网");
-    QVERIFY2(!m_ui->findItem("searchRow0"), "typing alone lists nothing");
+    QVERIFY2(!m_app->ui().findItem("searchRow0"), "typing alone lists nothing");
 
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
-    QTRY_VERIFY(m_ui->findItem("searchRow3"));
-    QCOMPARE(m_ui->textOf("searchRow0"), "亲友网优惠");
-    QVERIFY(!m_ui->findItem("disableViewOverlay"));
-    QVERIFY(!m_ui->findItem("searchCancelButton"));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(m_app->ui().findItem("searchRow3"));
+    QCOMPARE(m_app->ui().textOf("searchRow0"), "亲友网优惠");
+    QVERIFY(!m_app->ui().findItem("disableViewOverlay"));
+    QVERIFY(!m_app->ui().findItem("searchCancelButton"));
     QVERIFY(!search->uiSearchBar()->isFirstResponder());
     snapshot("browse-search-results.png");
 
     // Editing again: the results stay, dimmed, and a tap on them does nothing.
-    QVERIFY(m_ui->tapItem("searchField"));
-    QTRY_VERIFY(m_ui->findItem("disableViewOverlay"));
+    QVERIFY(m_app->ui().tapItem("searchField"));
+    QTRY_VERIFY(m_app->ui().findItem("disableViewOverlay"));
     QTRY_COMPARE(search->disableViewOverlay()->alpha(), 0.6);
     snapshot("browse-search-editing.png");
-    QVERIFY(m_ui->tapItem("searchRow1"));
+    QVERIFY(m_app->ui().tapItem("searchRow1"));
     QCOMPARE(stack()->depth(), 1);
 
-    QVERIFY(m_ui->tapItem("searchCancelButton"));
-    QTRY_VERIFY(!m_ui->findItem("disableViewOverlay"));
-    QCOMPARE(m_ui->textOf("searchField"), "");
-    QCOMPARE(m_ui->textOf("searchRow3"), "亲友网套餐");
+    QVERIFY(m_app->ui().tapItem("searchCancelButton"));
+    QTRY_VERIFY(!m_app->ui().findItem("disableViewOverlay"));
+    QCOMPARE(m_app->ui().textOf("searchField"), "");
+    QCOMPARE(m_app->ui().textOf("searchRow3"), "亲友网套餐");
 }
 
 int main(int argc, char **argv)

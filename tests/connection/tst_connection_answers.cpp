@@ -1,6 +1,6 @@
 #include "connection/ConnectionTestSupport.h"
-#include "connection/LogCapture.h"
 #include "connection/TlsTestIdentity.h"
+#include "support/LogCapture.h"
 #include "support/RawHttpServer.h"
 
 #include "SoapConnection.h"

@@ -1,5 +1,5 @@
 #include "connection/ConnectionTestSupport.h"
-#include "connection/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/RawHttpServer.h"
 
 #include "ClientSettings.h"

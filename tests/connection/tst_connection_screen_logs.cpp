@@ -14,8 +14,8 @@
 #include "UserBankController.h"
 #include "UserInfoController.h"
 #include "UserQueryController.h"
-#include "account/AccountLogLines.h"
 #include "support/CannedService.h"
+#include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 
 #include <QPointer>
@@ -54,6 +54,9 @@ bool isConnectionLine(const QString &line)
 class TestConnectionScreenLogs : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void init();
@@ -168,7 +171,7 @@ void TestConnectionScreenLogs::eachEndIsLoggedOnce()
         service.resetConnections();
     }
 
-    AccountLogLines log;
+    LogCapture log;
     caller.send();
     if (!cannotStart)
         QTRY_VERIFY_WITH_TIMEOUT(!caller.connection->busy(), answerTimeoutMs);

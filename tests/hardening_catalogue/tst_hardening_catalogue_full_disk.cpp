@@ -72,7 +72,7 @@ void TestCatalogueFullDisk::downloadOnFullDisk()
     const QString live = SqliteUtil().dbFilePath();
     BusiInfo favourite = SqliteUtil().findByKeyWord(QString()).first();
     QCOMPARE(SqliteUtil().addToFavorite(favourite), 1);
-    Credentials::store(KeyChainUtil::KEY_DATA_VERSION, earlierVersion);
+    StoredCredentials::set(KeyChainUtil::KEY_DATA_VERSION, earlierVersion);
     const QStringList shownBefore = storeContents();
     const CatalogueSnapshot::Contents before = CatalogueSnapshot::contentsOf(live);
     QCOMPARE(before.integrity, QStringLiteral("ok"));
@@ -89,13 +89,13 @@ void TestCatalogueFullDisk::downloadOnFullDisk()
         QCOMPARE(
             ShownAlert::of(topAlert(*m_overlays)), (ShownAlert { "提示", "数据更新成功！", { "确定" }, 0 }));
         QCOMPARE(after.catalogueRows, catalogueSize);
-        QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>(newerStamp));
+        QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>(newerStamp));
         return;
     }
     QCOMPARE(ShownAlert::of(topAlert(*m_overlays)), (ShownAlert { "提示", "数据更新失败！", { "确定" }, 0 }));
     QCOMPARE(after, before);
     QCOMPARE(storeContents(), shownBefore);
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>(earlierVersion));
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>(earlierVersion));
     QCOMPARE(BRISAUtil::getDataVersion(), earlierVersion);
 }
 

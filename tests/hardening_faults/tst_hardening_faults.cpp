@@ -156,6 +156,9 @@ class TestHardeningFaults : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void cleanup();
     void faultEndsInTheScreensFailurePath_data();

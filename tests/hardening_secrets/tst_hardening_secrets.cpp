@@ -8,6 +8,7 @@
 #include "MyAccountController.h"
 #include "SoapConnection.h"
 #include "UserInfoController.h"
+#include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
 
@@ -26,40 +27,6 @@ namespace {
 constexpr int answerTimeoutMs = 10000;
 const QString agentPhone = QStringLiteral("13755501234");
 const QString agentPassword = QStringLiteral("Audit#Pw-7Q39172zx");
-
-// Every message of this process, whatever its category and level, appended to one file.
-class LogFile
-{
-public:
-    explicit LogFile(const QString &path)
-        : m_file(path)
-    {
-        m_file.open(QIODevice::WriteOnly | QIODevice::Append);
-        s_active = this;
-        m_previous = qInstallMessageHandler(&LogFile::handle);
-    }
-    ~LogFile()
-    {
-        qInstallMessageHandler(m_previous);
-        s_active = nullptr;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        {
-            QMutexLocker lock(&s_active->m_mutex);
-            s_active->m_file.write(qFormatLogMessage(type, context, text).toUtf8() + '\n');
-            s_active->m_file.flush();
-        }
-        if (s_active->m_previous)
-            s_active->m_previous(type, context, text);
-    }
-    static inline LogFile *s_active = nullptr;
-    QFile m_file;
-    QMutex m_mutex;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The shapes a secret could take in a file: clear (UTF-8 and UTF-16) and enciphered the way
 // the client sends it, as it is and percent-encoded.
@@ -95,7 +62,7 @@ private:
     QStringList findings(const QList<std::pair<QString, QByteArray>> &forms) const;
 
     QTemporaryDir m_logs;
-    std::unique_ptr<LogFile> m_clientLog;
+    std::unique_ptr<LogCapture> m_clientLog;
     std::unique_ptr<ScreenHarness> m_harness;
     QString m_token;
 };
@@ -104,7 +71,8 @@ void TestHardeningSecrets::initTestCase()
 {
     QVERIFY(m_logs.isValid());
     QLoggingCategory::setFilterRules(QStringLiteral("brisa.*.debug=true"));
-    m_clientLog = std::make_unique<LogFile>(m_logs.filePath(QStringLiteral("client.log")));
+    m_clientLog = std::make_unique<LogCapture>(LogCapture::Echo::On);
+    QVERIFY(m_clientLog->writeTo(m_logs.filePath(QStringLiteral("client.log"))));
     ServiceProcess *service = ServiceProcess::running();
     QVERIFY(service);
     QVERIFY2(service->start(), qPrintable(service->errorText()));

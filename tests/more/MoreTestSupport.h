@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AlertView.h"
-#include "KeyChainUtil.h"
 #include "ScreenOverlays.h"
+#include "support/StoredCredentials.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -90,27 +90,6 @@ private:
             QStringLiteral("https") };
     }
 };
-
-namespace Credentials {
-
-inline void clear()
-{
-    for (const char *key : { KeyChainUtil::KEY_USER_PHONE, KeyChainUtil::KEY_USER_PWD,
-             KeyChainUtil::KEY_TOKEN, KeyChainUtil::KEY_DATA_VERSION })
-        KeyChainUtil::deleteValue(QString::fromLatin1(key));
-}
-
-inline void store(const char *key, const std::optional<QString> &value)
-{
-    KeyChainUtil::save(QString::fromLatin1(key), value);
-}
-
-inline std::optional<QString> load(const char *key)
-{
-    return KeyChainUtil::load(QString::fromLatin1(key));
-}
-
-} // namespace Credentials
 
 // What the user sees of an alert.
 struct ShownAlert

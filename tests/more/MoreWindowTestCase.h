@@ -2,7 +2,7 @@
 
 // What the end-to-end tests of the More tab share: the client as start-up builds it, its
 // real QML offscreen with the More tab selected, the real development service on loopback
-// and the real credential store. Taps go through the window; pictures of the screens land in
+// and credentials in memory. Taps go through the window; pictures of the screens land in
 // the snapshot folder.
 #include "MoreTestSupport.h"
 
@@ -11,8 +11,7 @@
 #include "BrisaViews.h"
 #include "NavigationController.h"
 #include "TabBarController.h"
-#include "brisa_nordoAppDelegate.h"
-#include "support/QuickTestWindow.h"
+#include "support/ClientShell.h"
 #include "support/ServiceProcess.h"
 
 #include <QDeadlineTimer>
@@ -26,6 +25,9 @@
 class MoreWindowTestCase : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 protected slots:
     void initTestCase();
@@ -60,21 +62,22 @@ protected:
         return now;
     }
 
-    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
-    std::unique_ptr<QuickTestWindow> m_ui;
+    ClientShell m_client;
+    // The running client and its window, while m_client runs.
+    brisa_nordoAppDelegate *m_delegate = nullptr;
+    QuickTestWindow *m_ui = nullptr;
     std::unique_ptr<OpenedUrls> m_opened;
 };
 
 inline void MoreWindowTestCase::initTestCase()
 {
     BrisaViews::initialize();
-    Credentials::clear();
+    StoredCredentials::clearAll();
     BRISAUtil::setClockForTesting([] { return clientNow(); });
     m_opened = std::make_unique<OpenedUrls>();
-    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
-    QVERIFY(m_delegate->application(qGuiApp, {}));
-    m_ui = std::make_unique<QuickTestWindow>(m_delegate->window());
-    QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
+    QVERIFY2(m_client.start(ClientShell::DataFolder::Process), qPrintable(m_client.lastError()));
+    m_delegate = &m_client.delegate();
+    m_ui = &m_client.app().ui();
 
     TabBarController *tabs = m_delegate->tabBarController();
     const int moreTab = int(tabs->viewControllers().indexOf(moreStack()));
@@ -87,11 +90,10 @@ inline void MoreWindowTestCase::initTestCase()
 
 inline void MoreWindowTestCase::cleanupTestCase()
 {
-    m_ui.reset();
-    m_delegate.reset();
+    m_client.stop();
     m_opened.reset();
     BRISAUtil::resetClockForTesting();
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 inline void MoreWindowTestCase::init()
@@ -155,8 +157,7 @@ inline bool MoreWindowTestCase::waitForText(const QString &objectName, const QSt
 
 inline void MoreWindowTestCase::snapshot(const QString &fileName)
 {
-    // Let the alert and sheet animations finish before the picture is taken.
-    QTest::qWait(400);
+    QVERIFY(m_ui->waitUntilSteady());
     const QString path = QuickTestWindow::snapshotPath(fileName);
     QVERIFY(m_ui->grabToPng(path));
     qInfo("%s: %s", qPrintable(fileName), qPrintable(path));

@@ -66,6 +66,9 @@ class UpdateTestCase : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 protected slots:
     void init();
     void cleanup();
@@ -87,7 +90,7 @@ protected:
 
 inline void UpdateTestCase::init()
 {
-    Credentials::clear();
+    StoredCredentials::clearAll();
     QFile::remove(SqliteUtil().dbFilePath());
     SqliteUtil().createDatabase();
     QVERIFY(!SqliteUtil().findBusiInfoByParentId(0).isEmpty());
@@ -102,7 +105,7 @@ inline void UpdateTestCase::cleanup()
     m_util.reset();
     m_overlays.reset();
     BRISAUtil::resetClockForTesting();
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 inline void UpdateTestCase::waitForRequestEnd()

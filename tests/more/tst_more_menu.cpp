@@ -31,6 +31,9 @@ class TestMoreMenu : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void init();
     void cleanup();
@@ -61,7 +64,7 @@ private:
 
 void TestMoreMenu::init()
 {
-    Credentials::clear();
+    StoredCredentials::clearAll();
     desktop->removeSmsHandler();
     m_overlays = std::make_unique<ScreenOverlays>();
     m_opened = std::make_unique<OpenedUrls>();
@@ -76,7 +79,7 @@ void TestMoreMenu::cleanup()
     m_stack.reset();
     m_opened.reset();
     m_overlays.reset();
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 TableRow TestMoreMenu::rowAt(int section, int row) const
@@ -108,9 +111,9 @@ void TestMoreMenu::accountRowFollowsTheCredentials()
     QFETCH(QString, title);
     QFETCH(bool, opensAccount);
     if (phone)
-        Credentials::store(KeyChainUtil::KEY_USER_PHONE, QStringLiteral("13800138000"));
+        StoredCredentials::set(KeyChainUtil::KEY_USER_PHONE, QStringLiteral("13800138000"));
     if (password)
-        Credentials::store(KeyChainUtil::KEY_USER_PWD, QStringLiteral("secret"));
+        StoredCredentials::set(KeyChainUtil::KEY_USER_PWD, QStringLiteral("secret"));
     // The stored keys are read when the screen shows.
     m_stack->setOnScreen(false);
     m_stack->setOnScreen(true);
@@ -134,13 +137,13 @@ void TestMoreMenu::accountRowTitleFollowsALoginOnReturn()
 {
     QCOMPARE(rowAt(0, 0).text, "用户登录");
     m_more->tableViewDidSelectRowAtIndexPath(1, MoreController::AboutRow);
-    Credentials::store(KeyChainUtil::KEY_USER_PHONE, QStringLiteral("13800138000"));
-    Credentials::store(KeyChainUtil::KEY_USER_PWD, QStringLiteral("secret"));
+    StoredCredentials::set(KeyChainUtil::KEY_USER_PHONE, QStringLiteral("13800138000"));
+    StoredCredentials::set(KeyChainUtil::KEY_USER_PWD, QStringLiteral("secret"));
 
     m_stack->popViewControllerAnimated(false);
 
     QCOMPARE(rowAt(0, 0).text, "我的账号");
-    Credentials::clear();
+    StoredCredentials::clearAll();
     m_more->tableViewDidSelectRowAtIndexPath(1, MoreController::HelpRow);
     m_stack->popViewControllerAnimated(false);
     QCOMPARE(rowAt(0, 0).text, "用户登录");
@@ -264,7 +267,7 @@ void TestMoreMenu::checkUpdateRowStartsAUserCheckThroughOneChecker()
     for (const QString &dataVersion :
         { QString::fromLatin1(BRISAUtil::shippedDataVersion), QStringLiteral("202402030405") }) {
         if (dataVersion != QLatin1String(BRISAUtil::shippedDataVersion))
-            Credentials::store(KeyChainUtil::KEY_DATA_VERSION, dataVersion);
+            StoredCredentials::set(KeyChainUtil::KEY_DATA_VERSION, dataVersion);
         m_more->tableViewDidSelectRowAtIndexPath(
             MoreController::ApplicationSection, MoreController::CheckUpdateRow);
 

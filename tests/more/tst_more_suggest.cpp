@@ -21,6 +21,9 @@ class TestSuggest : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void init();
     void cleanup();
@@ -54,7 +57,7 @@ private:
 
 void TestSuggest::init()
 {
-    Credentials::clear();
+    StoredCredentials::clearAll();
     m_overlays = std::make_unique<ScreenOverlays>();
     m_stack = std::make_unique<NavigationController>(new ViewController);
     m_stack->setOnScreen(true);
@@ -68,7 +71,7 @@ void TestSuggest::cleanup()
 {
     m_stack.reset();
     m_overlays.reset();
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 void TestSuggest::sendAndWait()
@@ -253,7 +256,7 @@ void TestSuggest::suggestInfoIsCompactEscapedJson()
     QFETCH(QString, content);
     QFETCH(QString, expected);
     if (!phone.isEmpty())
-        Credentials::store(KeyChainUtil::KEY_USER_PHONE, phone);
+        StoredCredentials::set(KeyChainUtil::KEY_USER_PHONE, phone);
     if (typeRow >= 0) {
         typeBox()->hiddenButtonClicked();
         typeBox()->tableViewDidSelectRowAtIndexPath(typeRow);

@@ -25,7 +25,7 @@ private slots:
 
 void TestVersionCheck::checkShowsProgressAndSendsTheVersions()
 {
-    Credentials::store(KeyChainUtil::KEY_DATA_VERSION, QStringLiteral("202001010101"));
+    StoredCredentials::set(KeyChainUtil::KEY_DATA_VERSION, QStringLiteral("202001010101"));
     service().answer(QStringLiteral(R"({"status":0})"));
 
     m_util->checkVersionInfo(QStringLiteral("1.4.2"), BRISAUtil::getDataVersion(), true);

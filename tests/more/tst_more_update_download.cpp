@@ -31,7 +31,7 @@ void TestCatalogueDownload::catalogueDownloadReplacesTheCatalogueThenSavesTheVer
     QCOMPARE(m_overlays->shownAlerts().size(), 1);
     QCOMPARE(
         m_versionWhenAlertShown, std::optional<QString>(QString::fromLatin1(BRISAUtil::shippedDataVersion)));
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>(newerStamp));
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>(newerStamp));
     SqliteUtil store;
     QCOMPARE(namesOf(store.findBusiInfoByParentId(0)), (QStringList { "我的收藏", "新春套餐" }));
     QCOMPARE(namesOf(store.findBusiInfoByParentId(50)), QStringList { "新春流量包" });
@@ -95,7 +95,7 @@ void TestCatalogueDownload::failedDownloadChangesNothing()
 
     QCOMPARE(ShownAlert::of(topAlert(*m_overlays)), (ShownAlert { "提示", "数据更新失败！", { "确定" }, 0 }));
     QCOMPARE(storeContents(), before);
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::nullopt);
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::nullopt);
     QCOMPARE(BRISAUtil::getDataVersion(), BRISAUtil::shippedDataVersion);
 }
 
@@ -128,7 +128,7 @@ void TestCatalogueDownload::networkFailureDismissesProgressAndTells()
     QCOMPARE(ShownAlert::of(topAlert(*m_overlays)),
         (ShownAlert { "提示", "数据请求失败，\n请检查您的手机网络！", { "确定" }, 0 }));
     QCOMPARE(storeContents(), before);
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::nullopt);
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::nullopt);
     QCOMPARE(m_util->tagmun(), failingRequest);
 }
 

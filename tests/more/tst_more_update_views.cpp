@@ -92,7 +92,7 @@ void TestUpdateViews::checkWithNothingNewer()
     QCOMPARE(m_ui->textOf("alertMessage"), "您当前使用的已是新版本！");
     QVERIFY(tap("alertButton0"));
     QTRY_VERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::nullopt);
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::nullopt);
 }
 
 void TestUpdateViews::publishedCatalogueIsOfferedAndInstalled()
@@ -122,7 +122,7 @@ void TestUpdateViews::publishedCatalogueIsOfferedAndInstalled()
     QVERIFY(waitForText("alertMessage", "数据更新成功！"));
     QVERIFY(tap("alertButton0"));
     QTRY_VERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>("203001010005"));
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>("203001010005"));
 
     QCOMPARE(rowsOfList(900, "新春特惠"), (QStringList { "新春流量包", "新春通话包" }));
     QVERIFY(tap("backButton"));
@@ -157,7 +157,7 @@ void TestUpdateViews::publishedHotListIsOfferedAndInstalled()
     QVERIFY(tap("alertButton1"));
     QVERIFY(waitForText("alertMessage", "数据更新成功！"));
     QVERIFY(tap("alertButton0"));
-    QCOMPARE(Credentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>("203001010015"));
+    QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_DATA_VERSION), std::optional<QString>("203001010015"));
 
     std::reverse(before.begin(), before.end());
     QCOMPARE(rowsOfList(BusiListController::hotListBusiId, "热点业务"), before);

@@ -32,6 +32,9 @@ class TestBusiRecommend : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void init();
     void cleanup();

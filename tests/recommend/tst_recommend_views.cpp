@@ -32,6 +32,9 @@ class TestRecommendViews : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void initTestCase();
     void init();
@@ -100,7 +103,7 @@ void TestRecommendViews::businessScreenSendsWhatIsTyped()
     QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), answerTimeoutMs);
     QTRY_COMPARE(ui.textOf("alertMessage"), QStringLiteral("短信成功发送，谢谢您的支持！"));
     QCOMPARE(ui.textOf("alertTitle"), QStringLiteral("成功提示"));
-    QTest::qWait(400); // let the alert's entrance finish
+    QVERIFY(ui.waitUntilSteady());
     QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("busi_recommend_sent.png")));
     QCOMPARE(
         ServiceProcess::running()->recommendations(ServiceProcess::demoPhone()).last().split(u'\t').value(2),

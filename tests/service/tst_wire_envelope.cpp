@@ -1,5 +1,6 @@
 #include "DES3Util.h"
 #include "WebServiceUtil.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 #include <QXmlStreamReader>
@@ -41,16 +42,6 @@ QList<std::pair<QString, QString>> parameterElements(const QString &soap, const 
         }
     }
     return reader.hasError() ? QList<std::pair<QString, QString>> {} : found;
-}
-
-QList<QtMsgType> loggedTypes;
-QStringList loggedTexts;
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (QLatin1String(context.category) == "brisa.service") {
-        loggedTypes.append(type);
-        loggedTexts.append(text);
-    }
 }
 
 } // namespace
@@ -114,12 +105,16 @@ private slots:
 
     void logsTheEnvelopeWithoutClearValues()
     {
-        loggedTypes.clear();
-        loggedTexts.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-        const QString soap = WebServiceUtil::getSoapMessage(
-            endpoint, u"login"_s, { { u"opPhone"_s, u"13800138000"_s }, { u"loginPwd"_s, u"hunter2pw"_s } });
-        qInstallMessageHandler(previous);
+        QStringList loggedTexts;
+        QList<QtMsgType> loggedTypes;
+        QString soap;
+        {
+            const LogCapture log("brisa.service");
+            soap = WebServiceUtil::getSoapMessage(endpoint, u"login"_s,
+                { { u"opPhone"_s, u"13800138000"_s }, { u"loginPwd"_s, u"hunter2pw"_s } });
+            loggedTexts = log.lines();
+            loggedTypes = log.types();
+        }
         // The password's ciphertext is masked: with the shipped key it would decrypt at once.
         const QString encryptedPassword = DES3Util::encrypt(u"hunter2pw"_s);
         QString expected = soap;

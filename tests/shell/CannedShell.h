@@ -3,11 +3,10 @@
 // The client as start-up builds it, in its real window offscreen, on a data folder of its own
 // that a test may fill before the client starts, and talking to the process's CannedService:
 // the service's answers are whatever the test makes them.
-#include "ShellDriver.h"
+#include "support/ClientShell.h"
 
 #include "KeyChainUtil.h"
 #include "ScreenOverlays.h"
-#include "brisa_nordoAppDelegate.h"
 #include "support/CannedService.h"
 
 #include <QGuiApplication>
@@ -32,42 +31,30 @@ public:
     bool start(const std::function<void()> &prepare = {})
     {
         stop();
-        m_data = std::make_unique<QTemporaryDir>();
-        if (!m_data->isValid())
-            return false;
-        qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
-        if (prepare)
-            prepare();
-        m_delegate = std::make_unique<brisa_nordoAppDelegate>();
-        if (!m_delegate->application(qGuiApp, {}))
-            return false;
-        m_driver = std::make_unique<ShellDriver>(*m_delegate);
-        return m_driver->waitUntilShown();
+        return m_client.start(ClientShell::DataFolder::Fresh, prepare);
     }
 
     void stop()
     {
-        m_driver.reset();
-        m_delegate.reset();
-        m_data.reset();
-        KeyChainUtil::deleteValue(QString::fromLatin1(KeyChainUtil::KEY_DATA_VERSION));
+        m_client.stop();
+        KeyChainUtil::deleteValue(KeyChainUtil::KEY_DATA_VERSION);
     }
 
-    ShellDriver &app() { return *m_driver; }
-    brisa_nordoAppDelegate &delegate() { return *m_delegate; }
+    ShellDriver &app() { return m_client.app(); }
+    brisa_nordoAppDelegate &delegate() { return m_client.delegate(); }
     static CannedService &service() { return *CannedService::running(); }
 
     bool openTab(int index, const QString &title)
     {
-        return m_driver->tap(QStringLiteral("tabButton%1").arg(index)) && m_driver->waitForScreen(1, title);
+        return app().tap(QStringLiteral("tabButton%1").arg(index)) && app().waitForScreen(1, title);
     }
 
     // More tab → "检查更新", answered by `versionAnswer`: true once the answer's alert is up.
     bool checkForUpdates(const QString &versionAnswer)
     {
         service().answer(versionAnswer);
-        return openTab(2, "更多") && m_driver->tap("moreRow2_1")
-            && m_driver->waitForItem("alertButton0", answerTimeoutMs);
+        return openTab(2, "更多") && app().tap("moreRow2_1")
+            && app().waitForItem("alertButton0", answerTimeoutMs);
     }
 
     // On the offer of a new catalogue: "更新", answered by `catalogue`; true once
@@ -75,10 +62,10 @@ public:
     bool downloadCatalogue(const QJsonArray &catalogue)
     {
         service().answer(QString::fromUtf8(QJsonDocument(catalogue).toJson(QJsonDocument::Compact)));
-        return m_driver->tap("alertButton1")
-            && m_driver->waitForText("alertMessage", "数据更新成功！", answerTimeoutMs)
-            && m_driver->tap("alertButton0")
-            && QTest::qWaitFor([this] { return m_delegate->overlays()->shownAlerts().isEmpty(); }, 5000);
+        return app().tap("alertButton1")
+            && app().waitForText("alertMessage", "数据更新成功！", answerTimeoutMs)
+            && app().tap("alertButton0")
+            && QTest::qWaitFor([this] { return delegate().overlays()->shownAlerts().isEmpty(); }, 5000);
     }
 
     // The version check's answer: status 2, a newer catalogue, with these details.
@@ -101,9 +88,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
-    std::unique_ptr<ShellDriver> m_driver;
+    ClientShell m_client;
 };
 
 // main() for a test of the client's window on the canned service: the software renderer before

@@ -54,19 +54,17 @@ OverlayDriver::OverlayDriver(CannedService &service)
 
 OverlayDriver::~OverlayDriver()
 {
-    m_ui.reset();
-    m_delegate.reset();
+    m_client.stop();
 }
 
 bool OverlayDriver::start()
 {
     m_opened = std::make_unique<OpenedUrls>();
-    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
-    if (!m_delegate->application(qGuiApp, {}))
+    if (!m_client.start(ClientShell::DataFolder::Process))
         return false;
-    m_ui = std::make_unique<QuickTestWindow>(m_delegate->window());
-    return QTest::qWaitForWindowExposed(m_delegate->window())
-        && QTest::qWaitFor([&] { return m_ui->findItem("navigationTitle") != nullptr; });
+    m_delegate = &m_client.delegate();
+    m_ui = &m_client.app().ui();
+    return true;
 }
 
 bool OverlayDriver::reset()
@@ -168,8 +166,8 @@ void OverlayDriver::press(const QString &keys)
 
 void OverlayDriver::logIn()
 {
-    Credentials::store(KeyChainUtil::KEY_USER_PHONE, QStringLiteral("13800138000"));
-    Credentials::store(KeyChainUtil::KEY_USER_PWD, QStringLiteral("brisa2026"));
+    StoredCredentials::set(KeyChainUtil::KEY_USER_PHONE, QStringLiteral("13800138000"));
+    StoredCredentials::set(KeyChainUtil::KEY_USER_PWD, QStringLiteral("brisa2026"));
 }
 
 BusiRecommendViewController *OverlayDriver::openRecommendation()

@@ -3,9 +3,8 @@
 #include "more/MoreTestSupport.h"
 
 #include "BusiInfo.h"
-#include "brisa_nordoAppDelegate.h"
 #include "support/CannedService.h"
-#include "support/QuickTestWindow.h"
+#include "support/ClientShell.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -76,7 +75,9 @@ private:
 
     CannedService &m_service;
     std::unique_ptr<OpenedUrls> m_opened;
-    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
-    std::unique_ptr<QuickTestWindow> m_ui;
+    ClientShell m_client;
+    // The running client and its window, once started.
+    brisa_nordoAppDelegate *m_delegate = nullptr;
+    QuickTestWindow *m_ui = nullptr;
     QPointer<QQuickItem> m_focusBefore;
 };

@@ -3,7 +3,7 @@
 // screens and the login screen. The catalogue lives in a temporary data folder; nothing is
 // sent to any service.
 // Usage: brisa-screenshots OUTPUT-DIR
-#include "ShellDriver.h"
+#include "support/ShellDriver.h"
 
 #include "BrisaViews.h"
 #include "KeyChainUtil.h"
@@ -62,7 +62,7 @@ private:
                 && shot("busi-recommend.png")))
             return false;
         // The login sheet only shows to an agent who is not logged in; a logged-in one would send.
-        if (!KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD))) {
+        if (!KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD)) {
             if (!(m_app.tap("rightBarButton") && m_app.tap("sheetButton0")
                     && m_app.waitForScreen(5, "用户登录") && shot("login.png") && back(4, "业务推荐")))
                 return false;

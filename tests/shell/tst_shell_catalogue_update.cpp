@@ -4,6 +4,7 @@
 // the new catalogue gives an old id to another category. Through the real window, on a canned
 // service over loopback, starting from the shipped catalogue.
 #include "CannedShell.h"
+#include "support/StoredCredentials.h"
 
 #include "BrisaViews.h"
 #include "NavigationController.h"
@@ -13,6 +14,9 @@
 class TestHomeAfterCatalogueUpdate : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void initTestCase();

@@ -4,6 +4,7 @@
 // characters, keeps the line break, and nothing is requested from that server. Through the
 // real window, offscreen, on a canned service; each screen is grabbed to a PNG.
 #include "CannedShell.h"
+#include "support/StoredCredentials.h"
 
 #include "ActionSheet.h"
 #include "AlertView.h"
@@ -42,6 +43,9 @@ QString markup(const QString &word)
 class TestMarkupShownAsText : public QObject
 {
     Q_OBJECT
+
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
 
 private slots:
     void initTestCase();

@@ -47,6 +47,9 @@ class TestModalKeys : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 public:
     static PrivateDesktop *desktop;
 
@@ -71,7 +74,7 @@ void TestModalKeys::initTestCase()
     QGuiApplication::setApplicationName(QStringLiteral("brisa"));
     BrisaViews::initialize();
     desktop->installSmsHandler();
-    Credentials::clear();
+    StoredCredentials::clearAll();
     m_app = std::make_unique<OverlayDriver>(*CannedService::running());
     QVERIFY(m_app->start());
 }
@@ -79,12 +82,12 @@ void TestModalKeys::initTestCase()
 void TestModalKeys::cleanupTestCase()
 {
     m_app.reset();
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 void TestModalKeys::init()
 {
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 void TestModalKeys::cleanup()

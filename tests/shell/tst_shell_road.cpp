@@ -2,7 +2,7 @@
 // loopback, with a fresh data folder and the real credential store: from a home tile down to a
 // business, the login it asks for, the recommendation sent, and what the service stored. And
 // the same road when the service is gone.
-#include "ShellDriver.h"
+#include "support/ClientShell.h"
 
 #include "AlertView.h"
 #include "BrisaViews.h"
@@ -10,6 +10,7 @@
 #include "KeyChainUtil.h"
 #include "Toast.h"
 #include "support/ServiceProcess.h"
+#include "support/StoredCredentials.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,13 +23,6 @@
 namespace {
 
 const QString customerNumber = QStringLiteral("13912345678");
-
-void clearCredentials()
-{
-    for (const char *key :
-        { KeyChainUtil::KEY_USER_PHONE, KeyChainUtil::KEY_USER_PWD, KeyChainUtil::KEY_TOKEN })
-        KeyChainUtil::deleteValue(QString::fromLatin1(key));
-}
 
 } // namespace
 
@@ -50,9 +44,7 @@ private:
     bool typeCustomerNumber();
     void snapshot(const QString &name);
 
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
-    std::unique_ptr<ShellDriver> m_driver;
+    ClientShell m_client;
 };
 
 void TestRoadOfARecommendation::initTestCase()
@@ -63,22 +55,14 @@ void TestRoadOfARecommendation::initTestCase()
 
 void TestRoadOfARecommendation::init()
 {
-    clearCredentials();
-    m_data = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_data->isValid());
-    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
-    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
-    QVERIFY(m_delegate->application(qGuiApp, {}));
-    m_driver = std::make_unique<ShellDriver>(*m_delegate);
-    QVERIFY2(m_driver->waitUntilShown(), qPrintable(m_driver->lastError()));
+    StoredCredentials::clear();
+    QVERIFY2(m_client.start(), qPrintable(m_client.lastError()));
 }
 
 void TestRoadOfARecommendation::cleanup()
 {
-    m_driver.reset();
-    m_delegate.reset();
-    m_data.reset();
-    clearCredentials();
+    m_client.stop();
+    StoredCredentials::clear();
     ServiceProcess *service = ServiceProcess::running();
     if (!service->isRunning())
         QVERIFY2(service->start(), qPrintable(service->errorText()));
@@ -87,13 +71,13 @@ void TestRoadOfARecommendation::cleanup()
 void TestRoadOfARecommendation::snapshot(const QString &name)
 {
     const QString path = QuickTestWindow::snapshotPath(name);
-    if (m_driver->grab(QFileInfo(path).path(), name))
+    if (m_client.app().grab(QFileInfo(path).path(), name))
         qInfo("%s", qPrintable(path));
 }
 
 bool TestRoadOfARecommendation::openBusinessFromTheHomeScreen()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     return app.waitForScreen(1, "荐宝通") && app.tap("mosaicButton2") && app.waitForScreen(2, "套餐资费")
         && app.tap("busiRow0") && app.waitForScreen(3, "基础套餐") && app.tap("busiRow1")
         && app.waitForScreen(4, "业务推荐") && app.waitForText("busiNameTextview", "58元商旅套餐");
@@ -101,13 +85,13 @@ bool TestRoadOfARecommendation::openBusinessFromTheHomeScreen()
 
 bool TestRoadOfARecommendation::typeCustomerNumber()
 {
-    return m_driver->type("phoneTextField", customerNumber)
-        && m_driver->waitForText("phoneTextField", customerNumber);
+    return m_client.app().type("phoneTextField", customerNumber)
+        && m_client.app().waitForText("phoneTextField", customerNumber);
 }
 
 void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     ServiceProcess *service = ServiceProcess::running();
     const QStringList storedBefore = service->recommendations(ServiceProcess::demoPhone());
 
@@ -126,8 +110,7 @@ void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
 
     // The accepted login closes the login screen; the number is still there.
     QVERIFY2(app.waitForScreen(4, "业务推荐", 15000), qPrintable(app.lastError()));
-    QCOMPARE(
-        KeyChainUtil::load(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE)), ServiceProcess::demoPhone());
+    QCOMPARE(KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE), ServiceProcess::demoPhone());
     QCOMPARE(app.ui().textOf("phoneTextField"), customerNumber);
     QVERIFY(app.tap("rightBarButton"));
 
@@ -137,7 +120,7 @@ void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
     snapshot("shell-road-success.png");
     QVERIFY(app.tap("alertButton0"));
     QVERIFY2(app.waitForScreen(3, "基础套餐"), qPrintable(app.lastError()));
-    QVERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
+    QVERIFY(m_client.delegate().overlays()->shownAlerts().isEmpty());
 
     const QStringList stored = service->recommendations(ServiceProcess::demoPhone());
     QCOMPARE(stored.size(), storedBefore.size() + 1);
@@ -149,10 +132,10 @@ void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
 
 void TestRoadOfARecommendation::spaceOnTheSuccessAlertSendsNothingMore()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     ServiceProcess *service = ServiceProcess::running();
-    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE), ServiceProcess::demoPhone());
-    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD), ServiceProcess::demoPassword());
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PHONE, ServiceProcess::demoPhone());
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PWD, ServiceProcess::demoPassword());
     const qsizetype storedBefore = service->recommendations(ServiceProcess::demoPhone()).size();
 
     QVERIFY2(openBusinessFromTheHomeScreen(), qPrintable(app.lastError()));
@@ -165,16 +148,16 @@ void TestRoadOfARecommendation::spaceOnTheSuccessAlertSendsNothingMore()
     QTest::keyClick(app.ui().window(), Qt::Key_Space);
     QVERIFY2(app.waitForScreen(3, "基础套餐"), qPrintable(app.lastError()));
     QTest::keyClick(app.ui().window(), Qt::Key_Space);
-    QTRY_VERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
+    QTRY_VERIFY(m_client.delegate().overlays()->shownAlerts().isEmpty());
     QCOMPARE(app.stack()->depth(), 3);
     QCOMPARE(service->recommendations(ServiceProcess::demoPhone()).size(), storedBefore + 1);
 }
 
 void TestRoadOfARecommendation::aServiceThatIsGoneKeepsTheTypedNumber()
 {
-    ShellDriver &app = *m_driver;
-    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_USER_PHONE), ServiceProcess::demoPhone());
-    KeyChainUtil::save(QString::fromLatin1(KeyChainUtil::KEY_USER_PWD), ServiceProcess::demoPassword());
+    ShellDriver &app = m_client.app();
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PHONE, ServiceProcess::demoPhone());
+    KeyChainUtil::save(KeyChainUtil::KEY_USER_PWD, ServiceProcess::demoPassword());
     ServiceProcess::running()->stop();
 
     QVERIFY2(openBusinessFromTheHomeScreen(), qPrintable(app.lastError()));
@@ -184,7 +167,7 @@ void TestRoadOfARecommendation::aServiceThatIsGoneKeepsTheTypedNumber()
     QVERIFY2(app.waitForText("toastText", "网络链接失败，请确认您的网络已打开", 15000),
         qPrintable(app.lastError()));
     snapshot("shell-road-network-failure.png");
-    QVERIFY2(m_delegate->overlays()->shownAlerts().isEmpty(),
+    QVERIFY2(m_client.delegate().overlays()->shownAlerts().isEmpty(),
         "the progress alert is gone and nothing else is shown");
     QCOMPARE(app.stack()->depth(), 4);
     QCOMPARE(app.ui().textOf("phoneTextField"), customerNumber);

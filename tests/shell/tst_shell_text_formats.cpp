@@ -4,7 +4,7 @@
 // comes from (a view's own text, a delegate, a control's inner label or placeholder, an alert
 // or a toast made at run time). The tour must also have made an item of every type of the
 // views' module, so a new view is looked at too.
-#include "ShellDriver.h"
+#include "support/ClientShell.h"
 
 #include "BRISAUtil.h"
 #include "BrisaViews.h"
@@ -35,6 +35,9 @@ class TestTextFormats : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -49,8 +52,7 @@ private:
     bool accountTab();
     bool moreTab();
 
-    std::unique_ptr<brisa_nordoAppDelegate> m_delegate;
-    std::unique_ptr<ShellDriver> m_driver;
+    ClientShell m_client;
     QStringList m_markupReaders;
     QSet<QString> m_typesSeen;
 };
@@ -59,25 +61,21 @@ void TestTextFormats::initTestCase()
 {
     QGuiApplication::setApplicationName(QStringLiteral("brisa"));
     BrisaViews::initialize();
-    Credentials::clear();
+    StoredCredentials::clearAll();
     desktop()->installSmsHandler();
-    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
-    QVERIFY(m_delegate->application(qGuiApp, {}));
-    m_driver = std::make_unique<ShellDriver>(*m_delegate);
-    QVERIFY2(m_driver->waitUntilShown(), qPrintable(m_driver->lastError()));
+    QVERIFY2(m_client.start(ClientShell::DataFolder::Process), qPrintable(m_client.lastError()));
 }
 
 void TestTextFormats::cleanupTestCase()
 {
-    m_driver.reset();
-    m_delegate.reset();
+    m_client.stop();
     desktop()->removeSmsHandler();
-    Credentials::clear();
+    StoredCredentials::clearAll();
 }
 
 void TestTextFormats::look(const QString &where)
 {
-    QQuickWindow *window = m_delegate->window();
+    QQuickWindow *window = m_client.delegate().window();
     QQuickItem *root = window->contentItem();
     for (const QString &reader : TextFormatAudit::markupReaders(root))
         m_markupReaders << where + QStringLiteral(": ") + reader;
@@ -86,15 +84,15 @@ void TestTextFormats::look(const QString &where)
 
 bool TestTextFormats::backToRoot(const QString &title)
 {
-    NavigationController *stack = m_driver->stack();
+    NavigationController *stack = m_client.app().stack();
     while (stack->depth() > 1)
         stack->popViewControllerAnimated(false);
-    return m_driver->waitForScreen(1, title);
+    return m_client.app().waitForScreen(1, title);
 }
 
 bool TestTextFormats::catalogueTab()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     if (!app.waitForScreen(1, "荐宝通"))
         return false;
     look("home grid");
@@ -134,7 +132,8 @@ bool TestTextFormats::catalogueTab()
         return false;
     look("recommendation and its login sheet");
     if (!(app.tap("sheetButton1")
-            && QTest::qWaitFor([this] { return m_delegate->overlays()->shownSheets().isEmpty(); }, 5000)
+            && QTest::qWaitFor(
+                [this] { return m_client.delegate().overlays()->shownSheets().isEmpty(); }, 5000)
             && backToRoot("荐宝通")))
         return false;
 
@@ -147,7 +146,7 @@ bool TestTextFormats::catalogueTab()
 
 bool TestTextFormats::accountTab()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     if (!(app.tap("tabButton1") && app.waitForScreen(1, "我的荐宝通")))
         return false;
     look("account tab");
@@ -176,13 +175,13 @@ bool TestTextFormats::accountTab()
         return false;
     look("month chooser");
     return app.tap("sheetButton1")
-        && QTest::qWaitFor([this] { return m_delegate->overlays()->shownSheets().isEmpty(); }, 5000)
+        && QTest::qWaitFor([this] { return m_client.delegate().overlays()->shownSheets().isEmpty(); }, 5000)
         && backToRoot("我的荐宝通");
 }
 
 bool TestTextFormats::moreTab()
 {
-    ShellDriver &app = *m_driver;
+    ShellDriver &app = m_client.app();
     if (!(app.tap("tabButton2") && app.waitForScreen(1, "更多")))
         return false;
     look("more menu");
@@ -216,9 +215,9 @@ bool TestTextFormats::moreTab()
 
 void TestTextFormats::everyScreenAndOverlayShowsPlainText()
 {
-    QVERIFY2(catalogueTab(), qPrintable(m_driver->lastError()));
-    QVERIFY2(accountTab(), qPrintable(m_driver->lastError()));
-    QVERIFY2(moreTab(), qPrintable(m_driver->lastError()));
+    QVERIFY2(catalogueTab(), qPrintable(m_client.app().lastError()));
+    QVERIFY2(accountTab(), qPrintable(m_client.app().lastError()));
+    QVERIFY2(moreTab(), qPrintable(m_client.app().lastError()));
 
     for (const QString &reader : std::as_const(m_markupReaders))
         qWarning("reads markup: %s", qPrintable(reader));

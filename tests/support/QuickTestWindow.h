@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -97,6 +98,23 @@ public:
             }
         }
         return true;
+    }
+
+    // Waits until what the window shows holds still: two pictures a few frames apart are the
+    // same, so pushes, fades, rising sheets and turning wheels have come to rest. False when it
+    // never does within the time.
+    bool waitUntilSteady(int timeoutMs = 5000) const
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        QImage last = m_window->grabWindow();
+        while (!deadline.hasExpired()) {
+            QTest::qWait(50);
+            const QImage now = m_window->grabWindow();
+            if (!now.isNull() && now == last)
+                return true;
+            last = now;
+        }
+        return false;
     }
 
     bool grabToPng(const QString &path) const

@@ -2,11 +2,11 @@
 
 #include "ActionSheet.h"
 #include "AlertView.h"
-#include "KeyChainUtil.h"
 #include "NavigationController.h"
 #include "ScreenOverlays.h"
 #include "Toast.h"
 #include "support/ManualClock.h"
+#include "support/StoredCredentials.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,38 +71,3 @@ private:
     ViewController *m_root;
     std::unique_ptr<NavigationController> m_stack;
 };
-
-// The credential keys as the screens read them.
-namespace StoredCredentials {
-
-inline QString keyName(const char *key)
-{
-    return QString::fromLatin1(key);
-}
-
-inline std::optional<QString> load(const char *key)
-{
-    return KeyChainUtil::load(keyName(key));
-}
-
-inline void set(const char *key, const std::optional<QString> &value)
-{
-    KeyChainUtil::save(keyName(key), value);
-}
-
-inline void clear()
-{
-    for (const char *key :
-        { KeyChainUtil::KEY_USER_PHONE, KeyChainUtil::KEY_USER_PWD, KeyChainUtil::KEY_TOKEN })
-        KeyChainUtil::deleteValue(keyName(key));
-}
-
-inline void logIn(
-    const QString &phone, const QString &password, const QString &token = QStringLiteral("token"))
-{
-    set(KeyChainUtil::KEY_USER_PHONE, phone);
-    set(KeyChainUtil::KEY_USER_PWD, password);
-    set(KeyChainUtil::KEY_TOKEN, token);
-}
-
-} // namespace StoredCredentials

@@ -1,5 +1,6 @@
 // The row model as the table views read it: the role names they bind to, where sections begin
-// and end, and which reloads keep the cells on screen.
+// and end, which reloads keep the cells on screen, how it asks its screen for the rows and how
+// a touch on a row gets back to the screen.
 #include "TableRowModel.h"
 
 #include <QSignalSpy>
@@ -45,6 +46,10 @@ private slots:
     void rowFieldsUnderTheirViewNames_data();
     void rowFieldsUnderTheirViewNames();
     void nothingPastTheEnd();
+    void reloadAsksSectionAfterSection_data();
+    void reloadAsksSectionAfterSection();
+    void touchesReachTheScreenAsIndexPaths_data();
+    void touchesReachTheScreenAsIndexPaths();
 };
 
 void TestToolkitTableRows::sectionEdges_data()
@@ -205,6 +210,86 @@ void TestToolkitTableRows::nothingPastTheEnd()
     QVERIFY(!model.data(model.index(1), TableRowModel::TextRole).isValid());
     QCOMPARE(model.rowAt(1).text, QString());
     QCOMPARE(model.rowAt(1).height, TableRow::defaultHeight);
+}
+
+void TestToolkitTableRows::reloadAsksSectionAfterSection_data()
+{
+    QTest::addColumn<QList<int>>("rowsPerSection");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("no sections") << QList<int> {} << QStringList {};
+    QTest::newRow("plain list") << QList<int> { 3 } << QStringList { "0-0", "0-1", "0-2" };
+    QTest::newRow("sections of one, three and two")
+        << QList<int> { 1, 3, 2 } << QStringList { "0-0", "1-0", "1-1", "1-2", "2-0", "2-1" };
+    QTest::newRow("an empty section between two")
+        << QList<int> { 1, 0, 2 } << QStringList { "0-0", "2-0", "2-1" };
+}
+
+void TestToolkitTableRows::reloadAsksSectionAfterSection()
+{
+    QFETCH(QList<int>, rowsPerSection);
+    QFETCH(QStringList, texts);
+
+    TableRowModel model;
+    model.setDataSource({ .numberOfSections = [&] { return int(rowsPerSection.size()); },
+        .numberOfRows = [&](int section) { return rowsPerSection.value(section); },
+        .cellForRow =
+            [](int section, int row) {
+                // A cell that leaves its place alone (or gets it wrong) still lands where it was asked for.
+                TableRow cell;
+                cell.section = 7;
+                cell.text = QStringLiteral("%1-%2").arg(section).arg(row);
+                return cell;
+            } });
+    model.reloadData();
+
+    QCOMPARE(model.count(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const TableRow row = model.rowAt(i);
+        QCOMPARE(row.text, texts.at(i));
+        QCOMPARE(QStringLiteral("%1-%2").arg(row.section).arg(row.row), texts.at(i));
+    }
+
+    // The data source is asked again on every reload.
+    rowsPerSection.append(1);
+    model.reloadData();
+    QCOMPARE(model.count(), texts.size() + 1);
+    QCOMPARE(model.rowAt(model.count() - 1).section, rowsPerSection.size() - 1);
+}
+
+void TestToolkitTableRows::touchesReachTheScreenAsIndexPaths_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<int>>("indexPath");
+
+    // Rows: 0-0, 1-0 (ignores touches), 1-1.
+    QTest::newRow("first row") << 0 << QList<int> { 0, 0 };
+    QTest::newRow("second row of a section") << 2 << QList<int> { 1, 1 };
+    QTest::newRow("a row that ignores touches") << 1 << QList<int> {};
+    QTest::newRow("before the first row") << -1 << QList<int> {};
+    QTest::newRow("past the end") << 3 << QList<int> {};
+}
+
+void TestToolkitTableRows::touchesReachTheScreenAsIndexPaths()
+{
+    QFETCH(int, index);
+    QFETCH(QList<int>, indexPath);
+
+    TableRowModel model;
+    QList<TableRow> rows = rowsInSections({ 0, 1, 1 });
+    rows[1].userInteractionEnabled = false;
+    model.setRows(rows);
+    QSignalSpy selected(&model, &TableRowModel::rowSelected);
+    QSignalSpy accessory(&model, &TableRowModel::accessoryTapped);
+
+    model.select(index);
+    model.tapAccessory(index);
+
+    const QList<QVariantList> expected = indexPath.isEmpty()
+        ? QList<QVariantList> {}
+        : QList<QVariantList> { { indexPath.at(0), indexPath.at(1) } };
+    QCOMPARE(QList<QVariantList>(selected), expected);
+    QCOMPARE(QList<QVariantList>(accessory), expected);
 }
 
 QTEST_GUILESS_MAIN(TestToolkitTableRows)

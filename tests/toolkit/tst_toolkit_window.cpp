@@ -7,8 +7,7 @@
 #include "ScreenOverlays.h"
 #include "TabBarController.h"
 #include "Toast.h"
-#include "support/ManualClock.h"
-#include "support/QuickTestWindow.h"
+#include "support/PhoneWindowHarness.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -86,19 +85,14 @@ private slots:
     void snapshotLooksRight();
 
 private:
-    QString visibleTitle() const { return m_ui->textOf("navigationTitle"); }
+    QString visibleTitle() const { return m_app->ui().textOf("navigationTitle"); }
     bool stackBusy(int tab) const
     {
-        QQuickItem *stack = m_ui->findItem(QStringLiteral("tabStack%1").arg(tab));
+        QQuickItem *stack = m_app->ui().findItem(QStringLiteral("tabStack%1").arg(tab));
         return !stack || stack->property("busy").toBool();
     }
 
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<ScreenOverlays> m_overlays;
-    std::unique_ptr<TabBarController> m_tabs;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QuickTestWindow> m_ui;
+    std::unique_ptr<PhoneWindowHarness> m_app;
     TestScreen *m_busiRoot = nullptr;
     TestScreen *m_userRoot = nullptr;
     BarButtonItem *m_search = nullptr;
@@ -106,8 +100,6 @@ private:
 
 void TestToolkitWindow::init()
 {
-    m_clock = std::make_unique<ManualClock>();
-    m_overlays = std::make_unique<ScreenOverlays>(m_clock.get());
     m_busiRoot = new TestScreen("荐宝通", "欢迎使用荐宝通");
     m_userRoot = new TestScreen("我的荐宝通", "我的账户");
     m_busiRoot->navigationItem()->setBackBarButtonItem(
@@ -115,64 +107,48 @@ void TestToolkitWindow::init()
     m_search = new BarButtonItem(BarButtonItem::SystemItem::Search);
     m_busiRoot->navigationItem()->setRightBarButtonItem(m_search);
 
-    auto *busi = new NavigationController(m_busiRoot);
-    auto *user = new NavigationController(m_userRoot);
-    busi->navigationBar()->setTintColor(BRISAUtil::navigationBarBgColor());
-    user->navigationBar()->setTintColor(BRISAUtil::navigationBarBgColor());
-    busi->setTabBarItem(new TabBarItem("业务推荐", "tabbar_busi.png", 1));
-    user->setTabBarItem(new TabBarItem("我的荐宝通", "tabbar_user.png", 2));
-    m_tabs = std::make_unique<TabBarController>();
-    m_tabs->setViewControllers({ busi, user });
-
-    m_engine = std::make_unique<QQmlEngine>();
-    m_window.reset(BrisaViews::createAppWindow(*m_engine, m_tabs.get(), m_overlays.get()));
-    QVERIFY(m_window);
-    m_ui = std::make_unique<QuickTestWindow>(m_window.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY(m_ui->findItem("greeting"));
+    using Tab = PhoneWindowHarness::Tab;
+    m_app = std::make_unique<PhoneWindowHarness>(QList { Tab { m_busiRoot, "业务推荐", "tabbar_busi.png", 1 },
+        Tab { m_userRoot, "我的荐宝通", "tabbar_user.png", 2 } });
+    QVERIFY(m_app->isShown());
+    QTRY_VERIFY(m_app->ui().findItem("greeting"));
 }
 
 void TestToolkitWindow::cleanup()
 {
-    m_ui.reset();
-    m_window.reset();
-    m_engine.reset();
-    m_tabs.reset();
-    m_overlays.reset();
-    m_clock.reset();
+    m_app.reset();
 }
 
 void TestToolkitWindow::showsTheShellWithItsTitles()
 {
-    QCOMPARE(m_window->size(), QSize(320, 480));
-    QVERIFY(!m_window->property("landscape").toBool());
+    QCOMPARE(m_app->window()->size(), QSize(320, 480));
+    QVERIFY(!m_app->window()->property("landscape").toBool());
     QCOMPARE(visibleTitle(), "荐宝通");
-    QCOMPARE(m_ui->textOf("tabButton0"), "业务推荐");
-    QCOMPARE(m_ui->accessibleName("tabButton0"), "业务推荐");
-    QCOMPARE(m_ui->textOf("tabButton1"), "我的荐宝通");
-    QCOMPARE(m_ui->textOf("greeting"), "欢迎使用荐宝通");
-    QVERIFY2(!m_ui->findItem("backButton"), "a root screen has no back button");
+    QCOMPARE(m_app->ui().textOf("tabButton0"), "业务推荐");
+    QCOMPARE(m_app->ui().accessibleName("tabButton0"), "业务推荐");
+    QCOMPARE(m_app->ui().textOf("tabButton1"), "我的荐宝通");
+    QCOMPARE(m_app->ui().textOf("greeting"), "欢迎使用荐宝通");
+    QVERIFY2(!m_app->ui().findItem("backButton"), "a root screen has no back button");
     QCOMPARE(m_busiRoot->loads, 1);
     QCOMPARE(m_userRoot->loads, 0);
 
-    m_window->resize(480, 320);
-    QTRY_VERIFY(m_window->property("landscape").toBool());
+    m_app->window()->resize(480, 320);
+    QTRY_VERIFY(m_app->window()->property("landscape").toBool());
 }
 
 void TestToolkitWindow::pushesAndGoesBackByTheBackButton()
 {
-    NavigationController *stack = m_tabs->viewControllerAt(0);
-    QVERIFY(m_ui->tapItem("openButton"));
+    NavigationController *stack = m_app->tabs().viewControllerAt(0);
+    QVERIFY(m_app->ui().tapItem("openButton"));
     QCOMPARE(stack->depth(), 2);
     QPointer<TestScreen> detail = m_busiRoot->detail;
     QVERIFY(detail);
-    QTRY_COMPARE(m_ui->textOf("detailText"), detail->greeting());
+    QTRY_COMPARE(m_app->ui().textOf("detailText"), detail->greeting());
     QTRY_COMPARE(visibleTitle(), "详情");
-    QCOMPARE(m_ui->textOf("backButton"), "首页");
+    QCOMPARE(m_app->ui().textOf("backButton"), "首页");
 
     QTRY_VERIFY2(!stackBusy(0), "taps wait for the push to end");
-    QVERIFY(m_ui->tapItem("backButton"));
+    QVERIFY(m_app->ui().tapItem("backButton"));
     QCOMPARE(stack->depth(), 1);
     QTRY_VERIFY2(detail.isNull(), "the popped screen goes once its page has left");
     QTRY_COMPARE(visibleTitle(), "荐宝通");
@@ -182,13 +158,13 @@ void TestToolkitWindow::pushesAndGoesBackByTheBackButton()
 
 void TestToolkitWindow::switchesTabsByTapping()
 {
-    QVERIFY(m_ui->tapItem("tabButton1"));
-    QCOMPARE(m_tabs->selectedIndex(), 1);
+    QVERIFY(m_app->ui().tapItem("tabButton1"));
+    QCOMPARE(m_app->tabs().selectedIndex(), 1);
     QCOMPARE(m_userRoot->loads, 1);
     QTRY_COMPARE(visibleTitle(), "我的荐宝通");
-    QTRY_COMPARE(m_ui->textOf("greeting"), "我的账户");
+    QTRY_COMPARE(m_app->ui().textOf("greeting"), "我的账户");
 
-    QVERIFY(m_ui->tapItem("tabButton0"));
+    QVERIFY(m_app->ui().tapItem("tabButton0"));
     QTRY_COMPARE(visibleTitle(), "荐宝通");
     QCOMPARE(m_busiRoot->appearances, 2);
 }
@@ -196,22 +172,22 @@ void TestToolkitWindow::switchesTabsByTapping()
 void TestToolkitWindow::rightBarButtonTriggers()
 {
     QSignalSpy triggered(m_search, &BarButtonItem::triggered);
-    QQuickItem *button = m_ui->findItem("rightBarButton");
+    QQuickItem *button = m_app->ui().findItem("rightBarButton");
     QVERIFY(button);
-    QCOMPARE(m_ui->accessibleName("rightBarButton"), "搜索");
-    QVERIFY(m_ui->tapItem("rightBarButton"));
+    QCOMPARE(m_app->ui().accessibleName("rightBarButton"), "搜索");
+    QVERIFY(m_app->ui().tapItem("rightBarButton"));
     QCOMPARE(triggered.count(), 1);
 
     m_busiRoot->navigationItem()->setRightBarButtonItem(nullptr);
-    QTRY_VERIFY(!m_ui->findItem("rightBarButton"));
+    QTRY_VERIFY(!m_app->ui().findItem("rightBarButton"));
 }
 
 void TestToolkitWindow::tableCellTellsRowFromDetailButton()
 {
-    QVERIFY(m_ui->tapItem("testCellAccessory"));
+    QVERIFY(m_app->ui().tapItem("testCellAccessory"));
     QCOMPARE(m_busiRoot->accessoryTaps, 1);
     QCOMPARE(m_busiRoot->rowTaps, 0);
-    QVERIFY(m_ui->tapItem("testCell"));
+    QVERIFY(m_app->ui().tapItem("testCell"));
     QCOMPARE(m_busiRoot->rowTaps, 1);
     QCOMPARE(m_busiRoot->accessoryTaps, 1);
 }
@@ -224,25 +200,25 @@ void TestToolkitWindow::alertButtonsAnswerTapsOnTheTopAlertOnly()
     QPointer<AlertView> notice = BRISAUtil::showAlertDialog({}, "请输入客户手机号码！");
     QSignalSpy noticeClicks(notice, &AlertView::clickedButtonAtIndex);
 
-    QTRY_COMPARE(m_ui->textOf("alertMessage"), "请输入客户手机号码！");
-    QVERIFY2(!m_ui->findItem("alertButton1"), "only the top alert's buttons are on screen");
-    QVERIFY(m_ui->tapItem("alertButton0"));
+    QTRY_COMPARE(m_app->ui().textOf("alertMessage"), "请输入客户手机号码！");
+    QVERIFY2(!m_app->ui().findItem("alertButton1"), "only the top alert's buttons are on screen");
+    QVERIFY(m_app->ui().tapItem("alertButton0"));
     QCOMPARE(noticeClicks.count(), 1);
     QCOMPARE(confirmClicks.count(), 0);
 
     // The alert below is on top now. A tap beside it reaches nothing underneath.
-    QTRY_COMPARE(m_ui->textOf("alertMessage"), "确定要清空收藏夹吗？");
-    QCOMPARE(m_ui->textOf("alertButton0"), "确定");
-    QCOMPARE(m_ui->textOf("alertButton1"), "取消");
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 90));
-    QCOMPARE(m_tabs->viewControllerAt(0)->depth(), 1);
-    QVERIFY(m_ui->tapItem("alertButton1"));
+    QTRY_COMPARE(m_app->ui().textOf("alertMessage"), "确定要清空收藏夹吗？");
+    QCOMPARE(m_app->ui().textOf("alertButton0"), "确定");
+    QCOMPARE(m_app->ui().textOf("alertButton1"), "取消");
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 90));
+    QCOMPARE(m_app->tabs().viewControllerAt(0)->depth(), 1);
+    QVERIFY(m_app->ui().tapItem("alertButton1"));
     QCOMPARE(confirmClicks.count(), 1);
     QCOMPARE(confirmClicks.at(0).at(0).toInt(), 1);
-    QTRY_VERIFY(!m_ui->findItem("topAlert"));
+    QTRY_VERIFY(!m_app->ui().findItem("topAlert"));
 
-    QVERIFY(m_ui->tapItem("openButton"));
-    QCOMPARE(m_tabs->viewControllerAt(0)->depth(), 2);
+    QVERIFY(m_app->ui().tapItem("openButton"));
+    QCOMPARE(m_app->tabs().viewControllerAt(0)->depth(), 2);
 }
 
 void TestToolkitWindow::sheetButtonsAnswerTaps()
@@ -251,35 +227,35 @@ void TestToolkitWindow::sheetButtonsAnswerTaps()
         "[流量包] 请选择要执行的操作", "取消", {}, { "添加到收藏夹", "查看业务介绍", "推荐办理业务" });
     QSignalSpy clicks(sheet, &ActionSheet::clickedButtonAtIndex);
     sheet->showInView();
-    QTRY_COMPARE(m_ui->textOf("sheetTitle"), "[流量包] 请选择要执行的操作");
-    QCOMPARE(m_ui->textOf("sheetButton3"), "取消");
-    QTRY_VERIFY(m_ui->canTap("sheetButton2")); // once the sheet has risen into the window
-    QVERIFY(m_ui->tapItem("sheetButton2"));
+    QTRY_COMPARE(m_app->ui().textOf("sheetTitle"), "[流量包] 请选择要执行的操作");
+    QCOMPARE(m_app->ui().textOf("sheetButton3"), "取消");
+    QTRY_VERIFY(m_app->ui().canTap("sheetButton2")); // once the sheet has risen into the window
+    QVERIFY(m_app->ui().tapItem("sheetButton2"));
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0).at(0).toInt(), 2);
-    QTRY_VERIFY(!m_ui->findItem("topSheet"));
+    QTRY_VERIFY(!m_app->ui().findItem("topSheet"));
 }
 
 void TestToolkitWindow::progressAlertBlocksTheScreen()
 {
     QPointer<AlertView> hud = BRISAUtil::showHUD("数据请求中，请稍候...", m_busiRoot);
-    QTRY_COMPARE(m_ui->textOf("alertTitle"), "数据请求中，请稍候...");
-    QVERIFY(m_ui->findItem("alertSpinner"));
-    QVERIFY(!m_ui->findItem("alertButton0"));
+    QTRY_COMPARE(m_app->ui().textOf("alertTitle"), "数据请求中，请稍候...");
+    QVERIFY(m_app->ui().findItem("alertSpinner"));
+    QVERIFY(!m_app->ui().findItem("alertButton0"));
 
-    QQuickItem *open = m_ui->findItem("openButton");
+    QQuickItem *open = m_app->ui().findItem("openButton");
     QVERIFY(open);
     const QPointF centre = open->mapToScene(QPointF(open->width() / 2, open->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    QVERIFY(m_ui->tapItem("tabButton1"));
-    QCOMPARE(m_tabs->viewControllerAt(0)->depth(), 1);
-    QCOMPARE(m_tabs->selectedIndex(), 0);
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QVERIFY(m_app->ui().tapItem("tabButton1"));
+    QCOMPARE(m_app->tabs().viewControllerAt(0)->depth(), 1);
+    QCOMPARE(m_app->tabs().selectedIndex(), 0);
     QVERIFY(hud->isVisible());
 
     hud->dismissWithClickedButtonIndex(0, true);
-    QTRY_VERIFY(!m_ui->findItem("topAlert"));
-    QVERIFY(m_ui->tapItem("tabButton1"));
-    QCOMPARE(m_tabs->selectedIndex(), 1);
+    QTRY_VERIFY(!m_app->ui().findItem("topAlert"));
+    QVERIFY(m_app->ui().tapItem("tabButton1"));
+    QCOMPARE(m_app->tabs().selectedIndex(), 1);
 }
 
 void TestToolkitWindow::toastSitsAboveTheBottom_data()
@@ -297,13 +273,13 @@ void TestToolkitWindow::toastSitsAboveTheBottom()
     QFETCH(QSize, windowSize);
     QFETCH(QString, text);
 
-    m_window->resize(windowSize);
-    QTRY_COMPARE(m_window->contentItem()->size(), QSizeF(windowSize));
+    m_app->window()->resize(windowSize);
+    QTRY_COMPARE(m_app->window()->contentItem()->size(), QSizeF(windowSize));
     Toast::showText(text);
-    m_clock->advance(500);
+    m_app->clock().advance(500);
     QQuickItem *toast = nullptr;
-    QTRY_VERIFY((toast = m_ui->findItem("toast")));
-    QCOMPARE(m_ui->textOf("toastText"), text);
+    QTRY_VERIFY((toast = m_app->ui().findItem("toast")));
+    QCOMPARE(m_app->ui().textOf("toastText"), text);
     QCOMPARE(toast->opacity(), 1.0);
     QCOMPARE(toast->width(), windowSize.width() - 20.0);
     QCOMPARE(toast->x(), 10.0);
@@ -312,38 +288,38 @@ void TestToolkitWindow::toastSitsAboveTheBottom()
     if (text.contains('\n'))
         QVERIFY2(toast->height() > 38.0, "two lines need more room than one");
 
-    m_clock->advance(2500);
-    QTRY_VERIFY(!m_ui->findItem("toast"));
+    m_app->clock().advance(2500);
+    QTRY_VERIFY(!m_app->ui().findItem("toast"));
 }
 
 void TestToolkitWindow::snapshotLooksRight()
 {
     // The shell as it starts: status strip, bar, root view, tab bar.
     const QString shellPicture = QuickTestWindow::snapshotPath("toolkit-shell.png");
-    QVERIFY(m_ui->grabToPng(shellPicture));
+    QVERIFY(m_app->ui().grabToPng(shellPicture));
     qInfo("window picture: %s", qPrintable(shellPicture));
 
     // The root screen under an action sheet: bar with the search item, a table row, the sheet.
     auto *sheet = new ActionSheet(
         "[4G流量包] 请选择要执行的操作", "取消", {}, { "从收藏夹中移除", "查看业务介绍", "推荐办理业务" });
     sheet->showInView();
-    QTRY_VERIFY(m_ui->canTap("sheetButton3"));
-    QTest::qWait(400); // let the sheet finish rising
+    QTRY_VERIFY(m_app->ui().canTap("sheetButton3"));
+    QVERIFY(m_app->ui().waitUntilSteady());
     const QString sheetPicture = QuickTestWindow::snapshotPath("toolkit-sheet.png");
-    QVERIFY(m_ui->grabToPng(sheetPicture));
+    QVERIFY(m_app->ui().grabToPng(sheetPicture));
     qInfo("window picture: %s", qPrintable(sheetPicture));
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
 
     // A pushed screen with its back button, a toast and an alert over it.
-    QVERIFY(m_ui->tapItem("openButton"));
+    QVERIFY(m_app->ui().tapItem("openButton"));
     QTRY_COMPARE(visibleTitle(), "详情");
     Toast::showText("4G流量包\n被成功添加到收藏夹中！");
-    m_clock->advance(500);
+    m_app->clock().advance(500);
     BRISAUtil::showAlertDialog("成功提示", "短信成功发送，谢谢您的支持！");
-    QTRY_VERIFY(m_ui->findItem("topAlert"));
-    QTest::qWait(400); // let the push and the alert's entrance finish
+    QTRY_VERIFY(m_app->ui().findItem("topAlert"));
+    QVERIFY(m_app->ui().waitUntilSteady());
     const QString alertPicture = QuickTestWindow::snapshotPath("toolkit-alert.png");
-    QVERIFY(m_ui->grabToPng(alertPicture));
+    QVERIFY(m_app->ui().grabToPng(alertPicture));
     qInfo("window picture: %s", qPrintable(alertPicture));
 }
 

@@ -9,9 +9,12 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    LabeledValuesTable {
+    GroupedTable {
         objectName: "userBankTable"
         anchors.fill: parent
         rows: view.controller.mTableView
+        cellKind: "labelValue"
+        rowNamePrefix: "valueRow"
+        sideInset: 10
     }
 }

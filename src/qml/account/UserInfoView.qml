@@ -9,9 +9,12 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    LabeledValuesTable {
+    GroupedTable {
         objectName: "userInfoTable"
         anchors.fill: parent
         rows: view.controller.mTableView
+        cellKind: "labelValue"
+        rowNamePrefix: "valueRow"
+        sideInset: 10
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The account tab: its three rows in one section of a grouped table.
@@ -10,36 +9,10 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    Flickable {
-        id: table
+    GroupedTable {
         objectName: "userTable"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: rows.height + 20
-        boundsBehavior: Flickable.DragOverBounds
-
-        Column {
-            id: rows
-            y: 10
-            width: table.width
-
-            Repeater {
-                model: view.controller.rows
-
-                TableCell {
-                    required property int index
-                    required text
-                    required imageSource
-                    required accessory
-                    required firstInSection
-                    required lastInSection
-
-                    objectName: "userRow" + index
-                    width: rows.width
-                    grouped: true
-                    onClicked: view.controller.tableViewDidSelectRowAtIndexPath(index)
-                }
-            }
-        }
+        rows: view.controller.rows
+        rowNamePrefix: "userRow"
     }
 }

@@ -10,41 +10,11 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    Flickable {
-        id: table
+    GroupedTable {
         objectName: "busiTable"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: rows.height + 20
-        boundsBehavior: Flickable.DragOverBounds
-
-        Column {
-            id: rows
-            y: 10
-            width: table.width
-
-            Repeater {
-                model: view.controller.rows
-
-                TableCell {
-                    required property int index
-                    required text
-                    required detailText
-                    required imageSource
-                    required accessory
-                    required firstInSection
-                    required lastInSection
-                    required property real rowHeight
-
-                    objectName: "busiRow" + index
-                    width: rows.width
-                    height: rowHeight
-                    grouped: true
-                    onClicked: view.controller.tableViewDidSelectRowAtIndexPath(index)
-                    onAccessoryClicked: view.controller.tableViewAccessoryButtonTappedForRowWithIndexPath(index)
-                }
-            }
-        }
+        rows: view.controller.rows
+        rowNamePrefix: "busiRow"
     }
 
     PlainText {

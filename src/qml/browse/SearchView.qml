@@ -11,45 +11,23 @@ Rectangle {
 
     color: "white"
 
-    Flickable {
+    GroupedTable {
         id: table
         objectName: "searchTable"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: header.height + rows.height
+        rows: view.controller.rows
+        rowNamePrefix: "searchRow"
+        grouped: false
+        // A selected row stays highlighted until the screen clears it.
+        selectedIndex: view.controller.selectedRow
+        rowsTop: header.height
+        rowsBottom: 0
         interactive: view.controller.scrollEnabled
-        boundsBehavior: Flickable.DragOverBounds
 
         SearchBarField {
             id: header
             width: table.width
             bar: view.controller.uiSearchBar
-        }
-
-        Column {
-            id: rows
-            y: header.height
-            width: table.width
-
-            Repeater {
-                model: view.controller.rows
-
-                TableCell {
-                    required property int index
-                    required text
-                    required imageSource
-                    required accessory
-                    required firstInSection
-                    required lastInSection
-
-                    objectName: "searchRow" + index
-                    width: rows.width
-                    height: 44
-                    // A selected row stays highlighted until the screen clears it.
-                    down: pressed || view.controller.selectedRow === index
-                    onClicked: view.controller.tapRow(index)
-                }
-            }
         }
 
         Rectangle {

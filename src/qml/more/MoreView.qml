@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brisa
 
 // The More menu: a grouped table of three sections without headers.
@@ -10,62 +9,13 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    Flickable {
-        id: table
+    GroupedTable {
         objectName: "moreTable"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: rows.height + 20
-        boundsBehavior: Flickable.DragOverBounds
-
-        Column {
-            id: rows
-            x: 10
-            y: 10
-            width: table.width - 20
-
-            Repeater {
-                model: view.controller.rows
-
-                Column {
-                    id: entry
-
-                    required property int section
-                    required property int row
-                    required property bool firstInSection
-                    required property bool lastInSection
-                    required property string cellStyle
-                    required property string text
-                    required property string detailText
-                    required property url imageSource
-                    required property string accessory
-                    required property real rowHeight
-                    required property bool highlights
-
-                    width: rows.width
-
-                    // The gap between two sections.
-                    Item {
-                        width: parent.width
-                        height: entry.firstInSection && entry.section > 0 ? 20 : 0
-                    }
-
-                    MoreMenuCell {
-                        objectName: "moreRow" + entry.section + "_" + entry.row
-                        width: parent.width
-                        height: entry.rowHeight
-                        text: entry.text
-                        detailText: entry.detailText
-                        cellStyle: entry.cellStyle
-                        imageSource: entry.imageSource
-                        accessory: entry.accessory
-                        highlights: entry.highlights
-                        firstRow: entry.firstInSection
-                        lastRow: entry.lastInSection
-                        onClicked: view.controller.tableViewDidSelectRowAtIndexPath(entry.section, entry.row)
-                    }
-                }
-            }
-        }
+        rows: view.controller.rows
+        cellKind: "menu"
+        rowNamePrefix: "moreRow"
+        sideInset: 10
+        sectionSpacing: 20
     }
 }

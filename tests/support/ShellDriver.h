@@ -103,8 +103,8 @@ public:
     bool grab(const QString &directory, const QString &fileName)
     {
         QDir().mkpath(directory);
-        // Let fades and the caret settle into a steady picture.
-        QTest::qWait(400);
+        if (!m_ui.waitUntilSteady())
+            return fail(QStringLiteral("the window never held still for %1").arg(fileName));
         const QString path = QDir(directory).filePath(fileName);
         if (m_ui.grabToPng(path))
             return true;

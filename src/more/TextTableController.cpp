@@ -1,0 +1,39 @@
+#include "TextTableController.h"
+
+#include "LongTextRowHeight.h"
+
+TextTableController::TextTableController(QObject *parent)
+    : ViewController(parent)
+{
+    m_rows.setDataSource({ .numberOfSections = [this] { return numberOfSectionsInTableView(); },
+        .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
+        .cellForRow = [this](int section, int) { return tableViewCellForRowAtIndexPath(section); } });
+    connect(&m_rows, &TableRowModel::rowSelected, this,
+        [this](int section, int row) { tableViewDidSelectRowAtIndexPath(section, row); });
+}
+
+void TextTableController::tableViewDidSelectRowAtIndexPath(int, int)
+{ }
+
+void TextTableController::setSectionTitles(const QStringList &titles)
+{
+    m_sectionTitles = titles;
+    m_rows.reloadData();
+}
+
+void TextTableController::setTableWidth(qreal width)
+{
+    if (qFuzzyCompare(width, m_tableWidth) || width <= 0)
+        return;
+    m_tableWidth = width;
+    emit tableWidthChanged();
+    if (isViewLoaded())
+        m_rows.reloadData();
+}
+
+qreal TextTableController::longTextRowHeight(
+    const QString &measuredText, qreal threshold, qreal minimum) const
+{
+    return LongTextRowHeight::rowHeight(
+        LongTextRowHeight::measuredHeight(measuredText, m_tableWidth), threshold, minimum);
+}

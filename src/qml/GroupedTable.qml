@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A table screen's rows as its TableRowModel holds them, section after section, in one of the
+// cell looks of the screens:
+//   "subtitle"   TableCell: image, text, detail text below it, accessory (lists, account, search)
+//   "menu"       MoreMenuCell: a settings row, Value1 rows with the detail at the right
+//   "longText"   TextCell under its section's header (about, help)
+//   "labelValue" LabelValueCell: a label and its value, all rows on one card (information)
+// A touch goes back to the model (select, tapAccessory), which tells the screen. Rows are named
+// rowNamePrefix + index ("menu": + section_row; "longText": + section). Items declared inside
+// the table scroll with the rows; rowsTop leaves room for one above them.
+Flickable {
+    id: table
+
+    required property var rows
+    property string cellKind: "subtitle"
+    property string rowNamePrefix: "row"
+    // Subtitle cells: drawn on grouped cards, or edge to edge.
+    property bool grouped: true
+    // A row that stays highlighted until the screen clears it; -1 for none.
+    property int selectedIndex: -1
+    property real rowsTop: 10
+    property real rowsBottom: rowsTop
+    property real sideInset: 0
+    // The gap above every section but the first.
+    property real sectionSpacing: 0
+    property real sectionHeaderHeight: 28
+
+    contentWidth: width
+    contentHeight: rowsTop + column.height + rowsBottom
+    boundsBehavior: Flickable.DragOverBounds
+
+    Rectangle {
+        x: column.x
+        y: column.y
+        width: column.width
+        height: column.height
+        visible: table.cellKind === "labelValue" && repeater.count > 0
+        radius: 8
+        color: "white"
+        border.color: "#acacac"
+    }
+
+    Column {
+        id: column
+        x: table.sideInset
+        y: table.rowsTop
+        width: table.width - 2 * table.sideInset
+
+        Repeater {
+            id: repeater
+            model: table.rows
+
+            Column {
+                id: entry
+
+                required property int index
+                required property int section
+                required property int row
+                required property string sectionTitle
+                required property bool firstInSection
+                required property bool lastInSection
+                required property string cellStyle
+                required property string text
+                required property string detailText
+                required property url imageSource
+                required property string accessory
+                required property real rowHeight
+                required property bool multiline
+                required property bool touchable
+                required property bool highlights
+
+                readonly property string rowName: table.cellKind === "menu"
+                    ? table.rowNamePrefix + section + "_" + row
+                    : table.rowNamePrefix + (table.cellKind === "longText" ? section : index)
+
+                width: column.width
+
+                Item {
+                    width: parent.width
+                    height: entry.firstInSection && entry.section > 0 ? table.sectionSpacing : 0
+                }
+
+                Loader {
+                    width: parent.width
+                    active: table.cellKind === "longText" && entry.firstInSection
+                    sourceComponent: SectionHeader {
+                        objectName: table.rowNamePrefix + "Header" + entry.section
+                        height: table.sectionHeaderHeight
+                        text: entry.sectionTitle
+                    }
+                }
+
+                Loader {
+                    width: parent.width
+                    height: entry.rowHeight
+                    sourceComponent: table.cellKind === "menu" ? menuCell
+                        : table.cellKind === "longText" ? textCell
+                        : table.cellKind === "labelValue" ? labelValueCell : subtitleCell
+                }
+
+                Component {
+                    id: subtitleCell
+
+                    TableCell {
+                        objectName: entry.rowName
+                        text: entry.text
+                        detailText: entry.detailText
+                        imageSource: entry.imageSource
+                        accessory: entry.accessory
+                        grouped: table.grouped
+                        firstInSection: entry.firstInSection
+                        lastInSection: entry.lastInSection
+                        down: pressed || table.selectedIndex === entry.index
+                        onClicked: table.rows.select(entry.index)
+                        onAccessoryClicked: table.rows.tapAccessory(entry.index)
+                    }
+                }
+
+                Component {
+                    id: menuCell
+
+                    MoreMenuCell {
+                        objectName: entry.rowName
+                        text: entry.text
+                        detailText: entry.detailText
+                        cellStyle: entry.cellStyle
+                        imageSource: entry.imageSource
+                        accessory: entry.accessory
+                        highlights: entry.highlights
+                        firstRow: entry.firstInSection
+                        lastRow: entry.lastInSection
+                        onClicked: table.rows.select(entry.index)
+                    }
+                }
+
+                Component {
+                    id: textCell
+
+                    TextCell {
+                        objectName: entry.rowName
+                        textName: table.rowNamePrefix + "Text" + entry.section
+                        enabled: entry.touchable
+                        text: entry.text
+                        multiline: entry.multiline
+                        onClicked: table.rows.select(entry.index)
+                    }
+                }
+
+                Component {
+                    id: labelValueCell
+
+                    LabelValueCell {
+                        objectName: entry.rowName
+                        labelName: "nameLabel" + entry.index
+                        valueName: "valueLabel" + entry.index
+                        label: entry.text
+                        value: entry.detailText
+                        lastInSection: entry.lastInSection
+                    }
+                }
+            }
+        }
+    }
+}
