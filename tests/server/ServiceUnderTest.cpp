@@ -95,3 +95,14 @@ std::int64_t ServiceUnderTest::queryNumber(const char *sql) const
     sqlite3_close(db);
     return number;
 }
+
+bool ServiceUnderTest::execute(const char *sql) const
+{
+    const QString path = dataDir() + QStringLiteral("/brisa-service.sqlite3");
+    sqlite3 *db = nullptr;
+    bool done = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}

@@ -32,4 +32,7 @@ public:
     // The first column of the first row of a query on the service's database, read-only; -1
     // when it cannot be read.
     std::int64_t queryNumber(const char *sql) const;
+    // Runs one statement on the service's database while the service is stopped; false when it
+    // cannot be run.
+    bool execute(const char *sql) const;
 };

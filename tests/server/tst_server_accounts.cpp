@@ -325,14 +325,15 @@ void ServerAccountsTest::sessionsPerAgentAreCapped()
 
 void ServerAccountsTest::expiredTokensArePurged()
 {
-    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
-    options.tokenDays = 0;
-    ServiceUnderTest shortLived(options);
+    ServiceUnderTest shortLived(ServiceUnderTest::defaultOptions());
     QVERIFY(shortLived.isReady());
     QVERIFY(!shortLived.login(ServiceUnderTest::demoPhone(), ServiceUnderTest::demoPassword()).isEmpty());
     QCOMPARE(shortLived.queryNumber("SELECT count(*) FROM login_tokens"), 1);
-    // Purged on a schedule that starts with the service, not only at the agent's next login.
+    // The token expires while the service is down (a token that is born expired could be purged
+    // by the start-up run before it is counted). It is purged on the schedule that starts with
+    // the service, not only at the agent's next login.
     shortLived.stop();
+    QVERIFY(shortLived.execute("UPDATE login_tokens SET expires_at = 0"));
     QVERIFY(shortLived.start());
     QTRY_COMPARE(shortLived.queryNumber("SELECT count(*) FROM login_tokens"), 0);
 }
