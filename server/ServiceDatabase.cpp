@@ -79,6 +79,13 @@ CREATE TABLE publications (
 );
 )sql";
 
+// Every login drops the expired tokens; without this index that is a scan of every token
+// still valid, so logins slowed down as the table grew. Also made in folders created before.
+void addLaterIndexes(SqliteConnection &connection)
+{
+    connection.exec("CREATE INDEX IF NOT EXISTS login_tokens_by_expiry ON login_tokens(expires_at)");
+}
+
 } // namespace
 
 ServiceDatabase::ServiceDatabase(const QString &dataDir)
@@ -126,12 +133,16 @@ void ServiceDatabase::createSchema()
         version.step();
         return version.integer(0);
     }();
-    if (current == schemaVersion)
+    if (current == schemaVersion) {
+        addLaterIndexes(connection);
+        transaction.commit();
         return;
+    }
     if (current != 0)
         throw DatabaseError(
             "unknown schema version " + std::to_string(current) + " in " + m_path.toStdString());
     connection.exec(schemaSql);
+    addLaterIndexes(connection);
     connection.exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
     transaction.commit();
 }

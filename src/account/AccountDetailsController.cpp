@@ -1,25 +1,34 @@
 #include "AccountDetailsController.h"
 
 #include "AlertView.h"
-#include "BRISAUtil.h"
 #include "KeyChainUtil.h"
 #include "NavigationController.h"
+#include "ProgressRequest.h"
 #include "ServiceOperations.h"
 #include "SoapConnection.h"
 
 AccountDetailsController::AccountDetailsController(QObject *parent)
     : ViewController(parent)
-    , m_connection(new SoapConnection(this))
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::AfterStart, this))
 {
-    connect(m_connection, &SoapConnection::finished, this,
+    connect(m_request, &ProgressRequest::finished, this,
         [this](const QByteArray &data) { connectionDidFinishLoading(data); });
-    connect(
-        m_connection, &SoapConnection::failed, this, &AccountDetailsController::connectionDidFailWithError);
+    connect(m_request, &ProgressRequest::failed, this, &AccountDetailsController::connectionDidFailWithError);
+}
+
+SoapConnection *AccountDetailsController::connection() const
+{
+    return m_request->connection();
+}
+
+AlertView *AccountDetailsController::progressAlert() const
+{
+    return m_request->progressAlert();
 }
 
 QByteArray AccountDetailsController::responseSOAPData() const
 {
-    return m_connection->responseSOAPData();
+    return connection()->responseSOAPData();
 }
 
 int AccountDetailsController::tableViewNumberOfRowsInSection(int) const
@@ -68,16 +77,13 @@ void AccountDetailsController::reloadData()
         m_tableView->reloadData();
 }
 
-AlertView *AccountDetailsController::startRequest(const ServiceCall &call)
+void AccountDetailsController::startRequest(const ServiceCall &call)
 {
-    if (!m_connection->start(call))
-        return nullptr;
-    return BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
+    m_request->start(call, QString::fromUtf8(progressMessage));
 }
 
 void AccountDetailsController::connectionDidFailWithError(const QString &)
 {
     // The connection has logged the error's description.
-    dismissProgressAlert();
-    BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
+    ProgressRequest::showNetworkFailure();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class ProgressRequest;
 class SoapConnection;
 struct ServiceCall;
 
@@ -27,7 +28,7 @@ public:
     // The table's rows; nullptr until the screen has built its table.
     TableRowModel *mTableView() const { return m_tableView; }
 
-    SoapConnection *connection() const { return m_connection; }
+    SoapConnection *connection() const;
     QByteArray responseSOAPData() const;
 
     int numberOfSectionsInTableView() const { return 1; }
@@ -37,7 +38,6 @@ public:
     virtual void connectionDidFinishLoading(const QByteArray &responseSOAPData) = 0;
     void connectionDidFailWithError(const QString &errorDescription);
 
-    static constexpr const char *networkFailureMessage = "数据请求失败，\n请检查您的手机网络！";
     static constexpr const char *progressMessage = "数据请求中，请稍后...";
 
 signals:
@@ -49,10 +49,11 @@ protected:
     void createTableView();
     // Values beyond the labels are dropped; missing ones stay empty.
     void setValues(const QStringList &values);
-    // Starts the call and, when it is under way, shows the progress alert; nullptr when the
-    // call could not be started, so no progress alert is left on screen.
-    AlertView *startRequest(const ServiceCall &call);
-    virtual void dismissProgressAlert() = 0;
+    // Starts the call and, when it is under way, shows the progress alert; a call that could
+    // not be started leaves none on screen.
+    void startRequest(const ServiceCall &call);
+    // The progress alert of the request in flight; null otherwise.
+    AlertView *progressAlert() const;
 
 private:
     void reloadData();
@@ -60,5 +61,5 @@ private:
     QStringList m_nameArray;
     QStringList m_valueArray;
     QPointer<TableRowModel> m_tableView;
-    SoapConnection *m_connection;
+    ProgressRequest *m_request;
 };

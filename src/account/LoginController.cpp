@@ -8,9 +8,9 @@
 #include "KeyChainUtil.h"
 #include "LoginGate.h"
 #include "NavigationController.h"
+#include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
-#include "SoapConnection.h"
 
 #include <QRectF>
 
@@ -20,11 +20,12 @@ LoginController::LoginController(QObject *parent)
     , m_userPwdText(QStringLiteral("荐宝通网站的登录密码"), 0, this)
     // The phone window's screen area at its default size, until the view reports its own.
     , m_viewSize(320, 367)
-    , m_connection(new SoapConnection(this))
+    // The progress alert follows the started request, so one that cannot start leaves none.
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::AfterStart, this))
 {
     m_userPwdText.setSecureTextEntry(true);
-    connect(m_connection, &SoapConnection::finished, this, &LoginController::connectionDidFinishLoading);
-    connect(m_connection, &SoapConnection::failed, this, &LoginController::connectionDidFailWithError);
+    connect(m_request, &ProgressRequest::finished, this, &LoginController::connectionDidFinishLoading);
+    connect(m_request, &ProgressRequest::failed, this, &LoginController::connectionDidFailWithError);
 }
 
 void LoginController::viewDidLoad()
@@ -38,6 +39,16 @@ void LoginController::viewDidLoad()
         m_userPhoneText.setText(login->phone);
         m_userPwdText.setText(login->password);
     }
+}
+
+SoapConnection *LoginController::connection() const
+{
+    return m_request->connection();
+}
+
+AlertView *LoginController::loginAlert() const
+{
+    return m_request->progressAlert();
 }
 
 void LoginController::setSaveSwitch(bool on)
@@ -81,7 +92,7 @@ QVariantMap LoginController::framesFor(qreal width)
 void LoginController::loginAction()
 {
     // One request at a time: its progress alert covers the screen until it ends.
-    if (m_connection->refusesWhileBusy())
+    if (m_request->refusesWhileBusy())
         return;
     const QString phone = m_userPhoneText.text();
     const QString password = m_userPwdText.text();
@@ -101,14 +112,11 @@ void LoginController::loginAction()
     }
 
     login(phone, password);
-    // Shown only for a request that is on its way; one that could not start leaves none.
-    if (m_connection->busy())
-        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("数据请求中，请稍候..."), this);
 }
 
 void LoginController::login(const QString &opPhone, const QString &loginPwd)
 {
-    m_connection->start(ServiceOperations::login(opPhone, loginPwd));
+    m_request->start(ServiceOperations::login(opPhone, loginPwd), QStringLiteral("数据请求中，请稍候..."));
 }
 
 bool LoginController::textFieldShouldReturn(TextFieldState *textField)
@@ -126,7 +134,6 @@ void LoginController::touchesBegan()
 
 void LoginController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    dismissProgress();
     const ServiceOperations::LoginResult result
         = ServiceOperations::loginResult(AnswerDecoder::decryptedReturn(responseSOAPData));
     if (!result.accepted) {
@@ -147,13 +154,5 @@ void LoginController::connectionDidFailWithError(const QString &errorDescription
 {
     // The connection has logged the error's description.
     Q_UNUSED(errorDescription)
-    dismissProgress();
-    BRISAUtil::showAlertDialog(QString(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
-}
-
-void LoginController::dismissProgress()
-{
-    if (m_loginAlert)
-        m_loginAlert->dismissWithClickedButtonIndex(0, true);
-    m_loginAlert.clear();
+    ProgressRequest::showNetworkFailure();
 }

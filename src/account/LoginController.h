@@ -4,10 +4,10 @@
 #include "TextFieldState.h"
 #include "ViewController.h"
 
-#include <QPointer>
 #include <QSizeF>
 #include <QVariantMap>
 
+class ProgressRequest;
 class SoapConnection;
 
 // The login screen: the agent's phone number and platform password, "记住密码", and the
@@ -51,8 +51,8 @@ public:
     void connectionDidFinishLoading(const QByteArray &responseSOAPData);
     void connectionDidFailWithError(const QString &errorDescription);
 
-    SoapConnection *connection() const { return m_connection; }
-    AlertView *loginAlert() const { return m_loginAlert; }
+    SoapConnection *connection() const;
+    AlertView *loginAlert() const;
 
 signals:
     void saveSwitchChanged();
@@ -62,12 +62,9 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void dismissProgress();
-
     TextFieldState m_userPhoneText;
     TextFieldState m_userPwdText;
     bool m_isSaveSwitch = true;
     QSizeF m_viewSize;
-    SoapConnection *m_connection;
-    QPointer<AlertView> m_loginAlert;
+    ProgressRequest *m_request;
 };

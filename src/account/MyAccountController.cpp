@@ -7,15 +7,16 @@
 #include "KeyChainUtil.h"
 #include "LoginGate.h"
 #include "NavigationController.h"
+#include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
-#include "SoapConnection.h"
 
 MyAccountController::MyAccountController(QObject *parent)
     : ViewController(parent)
     , m_userPhoneText(new TextFieldState(QStringLiteral("荐宝通注册的手机号码"), 0, this))
     , m_userPwdText(new TextFieldState(QStringLiteral("荐宝通网站的登录密码"), 0, this))
-    , m_connection(new SoapConnection(this))
+    // The progress alert follows the started request, so one that cannot start leaves none.
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::AfterStart, this))
 {
     m_userPwdText->setSecureTextEntry(true);
     for (TextFieldState *field : { m_userPhoneText, m_userPwdText }) {
@@ -23,8 +24,18 @@ MyAccountController::MyAccountController(QObject *parent)
             return textField(edited, range, replacement);
         });
     }
-    connect(m_connection, &SoapConnection::finished, this, &MyAccountController::connectionDidFinishLoading);
-    connect(m_connection, &SoapConnection::failed, this, &MyAccountController::connectionDidFailWithError);
+    connect(m_request, &ProgressRequest::finished, this, &MyAccountController::connectionDidFinishLoading);
+    connect(m_request, &ProgressRequest::failed, this, &MyAccountController::connectionDidFailWithError);
+}
+
+AlertView *MyAccountController::loginAlert() const
+{
+    return m_request->progressAlert();
+}
+
+SoapConnection *MyAccountController::connection() const
+{
+    return m_request->connection();
 }
 
 void MyAccountController::viewDidLoad()
@@ -77,25 +88,17 @@ void MyAccountController::bindButtonPressed()
         BRISAUtil::showAlertDialog({}, QStringLiteral("手机号码与登录密码均未发生变更，无需再次绑定！"));
         return;
     }
-    // A call that could not be started leaves no progress alert behind.
-    if (login(phone, password))
-        m_loginAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
+    login(phone, password);
 }
 
 bool MyAccountController::login(const QString &opPhone, const QString &loginPwd)
 {
-    return m_connection->start(ServiceOperations::login(opPhone, loginPwd));
-}
-
-void MyAccountController::dismissProgressAlert()
-{
-    if (m_loginAlert)
-        m_loginAlert->dismissWithClickedButtonIndex(0, true);
+    return m_request->start(
+        ServiceOperations::login(opPhone, loginPwd), QStringLiteral("请求处理中，请稍候..."));
 }
 
 void MyAccountController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    dismissProgressAlert();
     const ServiceOperations::LoginResult result
         = ServiceOperations::loginResult(AnswerDecoder::decryptedReturn(responseSOAPData));
     if (!result.accepted) {
@@ -113,8 +116,7 @@ void MyAccountController::connectionDidFinishLoading(const QByteArray &responseS
 void MyAccountController::connectionDidFailWithError(const QString &)
 {
     // The connection has logged the error's description.
-    dismissProgressAlert();
-    BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
+    ProgressRequest::showNetworkFailure();
 }
 
 AlertView *MyAccountController::showAlertView(const QString &title, const QString &message)

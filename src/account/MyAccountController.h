@@ -5,9 +5,9 @@
 #include "TextFieldState.h"
 #include "ViewController.h"
 
-#include <QPointer>
 #include <QString>
 
+class ProgressRequest;
 class SoapConnection;
 
 // The agent's own account: the stored phone number and password in a form. "注销" forgets
@@ -31,8 +31,8 @@ public:
     TextFieldState *userPwdText() const { return m_userPwdText; }
     bool isBindButtonShown() const { return m_bindButtonShown; }
 
-    AlertView *loginAlert() const { return m_loginAlert; }
-    SoapConnection *connection() const { return m_connection; }
+    AlertView *loginAlert() const;
+    SoapConnection *connection() const;
 
     // The bar button "注销".
     Q_INVOKABLE void deleteuttonPressed();
@@ -52,7 +52,6 @@ public:
     void connectionDidFinishLoading(const QByteArray &responseSOAPData);
     void connectionDidFailWithError(const QString &errorDescription);
 
-    static constexpr const char *networkFailureMessage = "数据请求失败，\n请检查您的手机网络！";
     static constexpr const char *refusedMessage = "手机号码与登录密码不匹配，绑定失败!";
     static constexpr const char *acceptedMessage = "账号绑定成功！";
 
@@ -66,11 +65,9 @@ private:
     // An alert titled "提示" with the single button "确定", answered by alertView().
     void showOwnAlert(const QString &message, AlertTag tag);
     void watch(AlertView *alert);
-    void dismissProgressAlert();
 
     TextFieldState *m_userPhoneText;
     TextFieldState *m_userPwdText;
     bool m_bindButtonShown = false;
-    QPointer<AlertView> m_loginAlert;
-    SoapConnection *m_connection;
+    ProgressRequest *m_request;
 };

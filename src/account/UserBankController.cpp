@@ -38,18 +38,11 @@ void UserBankController::viewDidLoad()
     createTableView();
     const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QString());
     const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
-    m_bankInfoAlert = startRequest(ServiceOperations::queryBankInfo(phone, token));
-}
-
-void UserBankController::dismissProgressAlert()
-{
-    if (m_bankInfoAlert)
-        m_bankInfoAlert->dismissWithClickedButtonIndex(0, true);
+    startRequest(ServiceOperations::queryBankInfo(phone, token));
 }
 
 void UserBankController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    dismissProgressAlert();
     const std::optional<QJsonValue> answer = AnswerDecoder::decodedJson(responseSOAPData);
     if (!ServiceOperations::hasMembers(answer)) {
         BRISAUtil::showAlertDialog({}, noAccountMessage());

@@ -10,7 +10,7 @@ class UserBankController : public AccountDetailsController
 public:
     explicit UserBankController(QObject *parent = nullptr);
 
-    AlertView *bankInfoAlert() const { return m_bankInfoAlert; }
+    AlertView *bankInfoAlert() const { return progressAlert(); }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;
 
@@ -21,8 +21,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void dismissProgressAlert() override;
-
-private:
-    QPointer<AlertView> m_bankInfoAlert;
 };

@@ -33,20 +33,13 @@ void UserInfoController::viewDidLoad()
     const QString token = KeyChainUtil::load(KeyChainUtil::KEY_TOKEN).value_or(QString());
     qCDebug(lcAccountScreens, "paramDic==%s",
         qUtf8Printable(AnswerText::logText(QJsonObject { { QStringLiteral("opPhone"), phone } })));
-    m_userInfoAlert = startRequest(ServiceOperations::queryUserInfo(phone, token));
+    startRequest(ServiceOperations::queryUserInfo(phone, token));
     fillRows(labels());
     createTableView();
 }
 
-void UserInfoController::dismissProgressAlert()
-{
-    if (m_userInfoAlert)
-        m_userInfoAlert->dismissWithClickedButtonIndex(0, true);
-}
-
 void UserInfoController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    dismissProgressAlert();
     const std::optional<QJsonValue> parsed = AnswerDecoder::decodedJson(responseSOAPData);
     // A null value reads as an empty text.
     const std::optional<QJsonValue> answer

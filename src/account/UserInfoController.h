@@ -10,7 +10,7 @@ class UserInfoController : public AccountDetailsController
 public:
     explicit UserInfoController(QObject *parent = nullptr);
 
-    AlertView *userInfoAlert() const { return m_userInfoAlert; }
+    AlertView *userInfoAlert() const { return progressAlert(); }
 
     void connectionDidFinishLoading(const QByteArray &responseSOAPData) override;
 
@@ -21,8 +21,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void dismissProgressAlert() override;
-
-private:
-    QPointer<AlertView> m_userInfoAlert;
 };

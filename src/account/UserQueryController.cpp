@@ -10,6 +10,7 @@
 #include "KeyChainUtil.h"
 #include "NavigationController.h"
 #include "PickerController.h"
+#include "ProgressRequest.h"
 #include "RecommendRecords.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
@@ -25,12 +26,23 @@ const QUrl pickerViewSource(QStringLiteral("account/PickerView.qml"));
 
 UserQueryController::UserQueryController(QObject *parent)
     : ViewController(parent)
-    , m_connection(new SoapConnection(this))
+    // The progress alert comes first; a request that cannot start takes it away again.
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::BeforeStart, this))
 {
     // This screen's answers are not announced in the log.
-    m_connection->setLogsSuccess(false);
-    connect(m_connection, &SoapConnection::finished, this, &UserQueryController::connectionDidFinishLoading);
-    connect(m_connection, &SoapConnection::failed, this, &UserQueryController::connectionDidFailWithError);
+    connection()->setLogsSuccess(false);
+    connect(m_request, &ProgressRequest::finished, this, &UserQueryController::connectionDidFinishLoading);
+    connect(m_request, &ProgressRequest::failed, this, &UserQueryController::connectionDidFailWithError);
+}
+
+AlertView *UserQueryController::recordsInfoAlert() const
+{
+    return m_request->progressAlert();
+}
+
+SoapConnection *UserQueryController::connection() const
+{
+    return m_request->connection();
 }
 
 QStringList UserQueryController::yearList(int currentYear)
@@ -141,20 +153,12 @@ void UserQueryController::searchButtonPressed()
         { QStringLiteral("endMonth"), end } };
     qCDebug(lcAccountScreens, "paramDic --->%s", qUtf8Printable(AnswerText::logText(logged)));
 
-    m_recordsInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
-    if (!m_connection->start(ServiceOperations::queryRecommendRecords(phone, start, end, token)))
-        dismissProgressAlert();
-}
-
-void UserQueryController::dismissProgressAlert()
-{
-    if (m_recordsInfoAlert)
-        m_recordsInfoAlert->dismissWithClickedButtonIndex(0, true);
+    m_request->start(ServiceOperations::queryRecommendRecords(phone, start, end, token),
+        QStringLiteral("请求处理中，请稍候..."));
 }
 
 void UserQueryController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    dismissProgressAlert();
     const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
     if (ServiceOperations::recordsAreEmpty(decrypted)) {
         BRISAUtil::showAlertDialog({}, QString::fromUtf8(noRecordsMessage));
@@ -178,8 +182,7 @@ void UserQueryController::connectionDidFinishLoading(const QByteArray &responseS
 void UserQueryController::connectionDidFailWithError(const QString &)
 {
     // The connection has logged the error's description.
-    dismissProgressAlert();
-    BRISAUtil::showAlertDialog({}, QString::fromUtf8(networkFailureMessage));
+    ProgressRequest::showNetworkFailure();
 }
 
 int UserQueryController::tableViewNumberOfRowsInSection(int) const

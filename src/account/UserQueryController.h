@@ -10,6 +10,7 @@
 
 class ActionSheet;
 class PickerController;
+class ProgressRequest;
 class SoapConnection;
 
 // The agent's recommendation records, month by month, over a range of months chosen with the
@@ -44,8 +45,8 @@ public:
     PickerController *datePicker() const { return m_datePicker; }
     ActionSheet *myActionSheet() const { return m_myActionSheet; }
     int textFieldTag() const { return m_textFieldTag; }
-    AlertView *recordsInfoAlert() const { return m_recordsInfoAlert; }
-    SoapConnection *connection() const { return m_connection; }
+    AlertView *recordsInfoAlert() const;
+    SoapConnection *connection() const;
 
     QString startDateText() const { return m_startDateText; }
     void setStartDateText(const QString &text);
@@ -75,7 +76,6 @@ public:
 
     static constexpr const char *rangeMessage = "起始月份 不能大于 截止月份,请重新选择!";
     static constexpr const char *noRecordsMessage = "查询时间段内没有您的推荐数据！";
-    static constexpr const char *networkFailureMessage = "数据请求失败，\n请检查您的手机网络！";
 
 signals:
     void startDateTextChanged();
@@ -88,7 +88,6 @@ protected:
 private:
     void removeResults();
     void showResults();
-    void dismissProgressAlert();
 
     QStringList m_yearMArr;
     QStringList m_monthMArr;
@@ -102,6 +101,5 @@ private:
     QStringList m_resultDataParm;
     QStringList m_subviews;
     QPointer<TableRowModel> m_resultsTable;
-    QPointer<AlertView> m_recordsInfoAlert;
-    SoapConnection *m_connection;
+    ProgressRequest *m_request;
 };

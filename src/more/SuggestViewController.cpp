@@ -8,18 +8,28 @@
 #include "NavigationController.h"
 #include "PlaceHoldetForTextView.h"
 #include "PopupViewController.h"
+#include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
-#include "SoapConnection.h"
 #include "Theme.h"
 
 SuggestViewController::SuggestViewController(QObject *parent)
     : ViewController(parent)
-    , m_connection(new SoapConnection(this))
+    // The progress alert comes first; a request that cannot start takes it away again.
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::BeforeStart, this))
 {
-    connect(
-        m_connection, &SoapConnection::finished, this, &SuggestViewController::connectionDidFinishLoading);
-    connect(m_connection, &SoapConnection::failed, this, &SuggestViewController::connectionDidFailWithError);
+    connect(m_request, &ProgressRequest::finished, this, &SuggestViewController::connectionDidFinishLoading);
+    connect(m_request, &ProgressRequest::failed, this, &SuggestViewController::connectionDidFailWithError);
+}
+
+SoapConnection *SuggestViewController::connection() const
+{
+    return m_request->connection();
+}
+
+AlertView *SuggestViewController::suggestInfoAlert() const
+{
+    return m_request->progressAlert();
 }
 
 void SuggestViewController::viewDidLoad()
@@ -84,24 +94,12 @@ void SuggestViewController::sendSuggest()
         return;
     }
     const QString phone = KeyChainUtil::load(KeyChainUtil::KEY_USER_PHONE).value_or(QStringLiteral(""));
-    m_suggestInfoAlert = BRISAUtil::showHUD(QStringLiteral("请求处理中，请稍候..."), this);
-    const ServiceCall call
-        = ServiceOperations::saveSuggestInfo(phone, m_popupView->selectContentLabel(), content);
-    // The connection logs a call that cannot start.
-    if (!m_connection->start(call))
-        dismissProgress();
-}
-
-void SuggestViewController::dismissProgress()
-{
-    if (m_suggestInfoAlert)
-        m_suggestInfoAlert->dismissWithClickedButtonIndex(0, true);
-    m_suggestInfoAlert = nullptr;
+    m_request->start(ServiceOperations::saveSuggestInfo(phone, m_popupView->selectContentLabel(), content),
+        QStringLiteral("请求处理中，请稍候..."));
 }
 
 void SuggestViewController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    dismissProgress();
     if (!ServiceOperations::isPlainSuccess(AnswerDecoder::decryptedReturn(responseSOAPData))) {
         BRISAUtil::showAlertDialog(QString(), QStringLiteral("建议提交失败，请稍候尝试！"));
         return;
@@ -114,7 +112,6 @@ void SuggestViewController::connectionDidFinishLoading(const QByteArray &respons
 void SuggestViewController::connectionDidFailWithError(const QString &)
 {
     // The connection has logged the error's description.
-    dismissProgress();
     BRISAUtil::showAlertDialog(
         QStringLiteral("提示"), QStringLiteral("建议提交失败，\n请检查您的手机网络！"));
 }

@@ -2,12 +2,12 @@
 
 #include "ViewController.h"
 
-#include <QPointer>
 #include <QStringList>
 
 class AlertView;
 class PlaceHoldetForTextView;
 class PopupViewController;
+class ProgressRequest;
 class SoapConnection;
 
 // The feedback screen: a type chosen from six and a free text, sent with "发送" as
@@ -46,8 +46,8 @@ public:
     void connectionDidFinishLoading(const QByteArray &responseSOAPData);
     void connectionDidFailWithError(const QString &errorDescription);
 
-    SoapConnection *connection() const { return m_connection; }
-    AlertView *suggestInfoAlert() const { return m_suggestInfoAlert; }
+    SoapConnection *connection() const;
+    AlertView *suggestInfoAlert() const;
 
 signals:
     void viewsChanged();
@@ -56,13 +56,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void dismissProgress();
-
     QStringList m_groupTitleArr;
     QStringList m_suggestTypeArr;
     QString m_hintText;
     PopupViewController *m_popupView = nullptr;
     PlaceHoldetForTextView *m_placeHoldetForTextView = nullptr;
-    SoapConnection *m_connection;
-    QPointer<AlertView> m_suggestInfoAlert;
+    ProgressRequest *m_request;
 };

@@ -1,7 +1,7 @@
 #include "QinyouNetViewController.h"
 
 #include "AnswerDecoder.h"
-#include "BRISAUtil.h"
+#include "ProgressRequest.h"
 #include "ServiceOperations.h"
 
 QinyouNetViewController::QinyouNetViewController(QObject *parent)
@@ -53,5 +53,5 @@ void QinyouNetViewController::connectionDidFailWithError(const QString &errorDes
 {
     // The connection has logged the error's description.
     Q_UNUSED(errorDescription)
-    BRISAUtil::showAlertDialog(QString(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
+    ProgressRequest::showNetworkFailure();
 }

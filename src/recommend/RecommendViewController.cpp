@@ -5,8 +5,9 @@
 #include "BarButtonItem.h"
 #include "LoginGate.h"
 #include "NavigationController.h"
-#include "RecommendationSender.h"
+#include "ProgressRequest.h"
 #include "ServiceAnswers.h"
+#include "ServiceOperations.h"
 #include "SoapConnection.h"
 
 namespace {
@@ -19,11 +20,12 @@ RecommendViewController::RecommendViewController(const Texts &texts, QObject *pa
     : ViewController(parent)
     , m_texts(texts)
     , m_viewSize(RecommendLayout::defaultViewSize)
-    , m_sender(new RecommendationSender(this))
+    // The progress alert comes first; a request that cannot start takes it away again.
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::BeforeStart, this))
 {
-    connect(m_sender, &RecommendationSender::finishedLoading, this,
+    connect(m_request, &ProgressRequest::finished, this,
         [this](const QByteArray &responseSOAPData) { connectionDidFinishLoading(responseSOAPData); });
-    connect(m_sender, &RecommendationSender::failedWithError, this,
+    connect(m_request, &ProgressRequest::failed, this,
         [this](const QString &errorDescription) { connectionDidFailWithError(errorDescription); });
 }
 
@@ -51,12 +53,12 @@ void RecommendViewController::setViewSize(const QSizeF &size)
 
 SoapConnection *RecommendViewController::connection() const
 {
-    return m_sender->connection();
+    return m_request->connection();
 }
 
 AlertView *RecommendViewController::progressAlert() const
 {
-    return m_sender->progressAlert();
+    return m_request->progressAlert();
 }
 
 void RecommendViewController::addNumberField(const NumberField &numberField)
@@ -77,7 +79,7 @@ void RecommendViewController::buttonpressed()
 void RecommendViewController::submitButtonPressed()
 {
     // One request at a time: its progress alert covers the screen until it ends.
-    if (m_sender->connection()->refusesWhileBusy())
+    if (m_request->refusesWhileBusy())
         return;
     const std::optional<LoginGate::StoredLogin> login = LoginGate::storedLogin();
     if (!login) {
@@ -88,7 +90,7 @@ void RecommendViewController::submitButtonPressed()
         if (!passes(numberField))
             return;
     }
-    m_sender->send(login->phone, smsContent(), m_texts.progressText);
+    m_request->start(ServiceOperations::mockUpSMS(login->phone, smsContent()), m_texts.progressText);
 }
 
 bool RecommendViewController::passes(const NumberField &numberField)

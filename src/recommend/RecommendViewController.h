@@ -14,7 +14,7 @@
 #include <optional>
 
 class ActionSheet;
-class RecommendationSender;
+class ProgressRequest;
 class SoapConnection;
 
 // What the two recommendation screens have in common: the business shown read-only, the
@@ -122,5 +122,5 @@ private:
     BusiInfo m_busiInfo;
     QSizeF m_viewSize;
     QList<NumberField> m_numberFields;
-    RecommendationSender *m_sender;
+    ProgressRequest *m_request;
 };

@@ -6,6 +6,7 @@
 #include "CatalogueLog.h"
 #include "JsonScalars.h"
 #include "KeyChainUtil.h"
+#include "ProgressRequest.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "SoapConnection.h"
@@ -31,17 +32,28 @@ void saveDataVersion()
 
 UpdateVersionUtil::UpdateVersionUtil(QObject *parent)
     : QObject(parent)
-    , m_connection(new SoapConnection(this))
+    // The progress alert comes first; a request that cannot start takes it away again.
+    , m_request(new ProgressRequest(ProgressRequest::AlertOrder::BeforeStart, this))
 {
-    m_connection->setLogsSuccess(false);
-    m_connection->setFailureLine(SoapConnection::FailureLine::Fixed);
-    connect(m_connection, &SoapConnection::finished, this, &UpdateVersionUtil::connectionDidFinishLoading);
-    connect(m_connection, &SoapConnection::failed, this, &UpdateVersionUtil::connectionDidFailWithError);
+    connection()->setLogsSuccess(false);
+    connection()->setFailureLine(SoapConnection::FailureLine::Fixed);
+    connect(m_request, &ProgressRequest::finished, this, &UpdateVersionUtil::connectionDidFinishLoading);
+    connect(m_request, &ProgressRequest::failed, this, &UpdateVersionUtil::connectionDidFailWithError);
+}
+
+AlertView *UpdateVersionUtil::updateAlert() const
+{
+    return m_request->progressAlert();
+}
+
+SoapConnection *UpdateVersionUtil::connection() const
+{
+    return m_request->connection();
 }
 
 const QByteArray &UpdateVersionUtil::responseSOAPData() const
 {
-    return m_connection->responseSOAPData();
+    return connection()->responseSOAPData();
 }
 
 void UpdateVersionUtil::checkVersionInfo(
@@ -51,47 +63,33 @@ void UpdateVersionUtil::checkVersionInfo(
         return;
     m_cometag = comeTag;
     m_tagmun = VersionCheck;
-    if (comeTag)
-        m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
-    startRequest(ServiceOperations::queryVersionInfo(clientVersion, dataVersion));
+    startRequest(ServiceOperations::queryVersionInfo(clientVersion, dataVersion), comeTag);
 }
 
 void UpdateVersionUtil::busiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
-    startRequest(ServiceOperations::queryBusiInfo());
+    startRequest(ServiceOperations::queryBusiInfo(), true);
 }
 
 void UpdateVersionUtil::hotBusiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    m_updateAlert = BRISAUtil::showHUD(QString::fromUtf8(progressMessage), this);
-    startRequest(ServiceOperations::queryBusiHotInfo());
+    startRequest(ServiceOperations::queryBusiHotInfo(), true);
 }
 
 bool UpdateVersionUtil::refusesWhileBusy() const
 {
     // One request at a time: a second one would take over the first one's progress alert and
     // request kind, leaving that alert up for good.
-    return m_connection->refusesWhileBusy();
+    return m_request->refusesWhileBusy();
 }
 
-void UpdateVersionUtil::startRequest(const ServiceCall &call)
+void UpdateVersionUtil::startRequest(const ServiceCall &call, bool withProgress)
 {
-    if (m_connection->start(call))
-        return;
-    // A progress alert has no buttons: left up, it would block the screen for good.
-    dismissUpdateAlert();
-}
-
-void UpdateVersionUtil::dismissUpdateAlert()
-{
-    if (m_updateAlert)
-        m_updateAlert->dismissWithClickedButtonIndex(0, true);
-    m_updateAlert = nullptr;
+    m_request->start(call, withProgress ? QString::fromUtf8(progressMessage) : QString());
 }
 
 void UpdateVersionUtil::returndata(const std::optional<QJsonObject> &answer)
@@ -153,14 +151,11 @@ void UpdateVersionUtil::alertView(AlertView *alertView, int buttonIndex)
 
 void UpdateVersionUtil::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    if (m_cometag) {
-        dismissUpdateAlert();
+    // The progress alert, if this request had one, is gone already.
+    if (m_cometag)
         qCDebug(lcCatalogue, "来自于更新页面检测 无论是1步或2步 是需要销毁！");
-    } else if (m_tagmun != VersionCheck) {
-        dismissUpdateAlert();
-    } else {
+    else if (m_tagmun == VersionCheck)
         qCDebug(lcCatalogue, "来自于后台检测 不需要销毁！");
-    }
     qCDebug(lcCatalogue, "theXML-->%s", qUtf8Printable(QString::fromUtf8(responseSOAPData)));
 
     const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
@@ -212,12 +207,9 @@ void UpdateVersionUtil::installHotList(const std::optional<QString> &decrypted)
 void UpdateVersionUtil::connectionDidFailWithError(const QString &errorDescription)
 {
     Q_UNUSED(errorDescription)
-    if (m_cometag) {
-        dismissUpdateAlert();
-        BRISAUtil::showAlertDialog(QString(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
-    } else if (m_tagmun != VersionCheck) {
-        dismissUpdateAlert();
-    } else {
+    // Only a check the agent asked for reports the failure.
+    if (m_cometag)
+        ProgressRequest::showNetworkFailure();
+    else if (m_tagmun == VersionCheck)
         qCDebug(lcCatalogue, "来自于后台检测 不需要销毁！");
-    }
 }

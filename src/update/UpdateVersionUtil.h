@@ -4,12 +4,12 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 class AlertView;
+class ProgressRequest;
 class SoapConnection;
 struct ServiceCall;
 
@@ -48,21 +48,20 @@ public:
 
     int tagmun() const { return m_tagmun; }
     bool cometag() const { return m_cometag; }
-    AlertView *updateAlert() const { return m_updateAlert; }
-    SoapConnection *connection() const { return m_connection; }
+    AlertView *updateAlert() const;
+    SoapConnection *connection() const;
     const QByteArray &responseSOAPData() const;
 
     static constexpr const char *progressMessage = "数据请求中，请稍候...";
 
 private:
     bool refusesWhileBusy() const;
-    void startRequest(const ServiceCall &call);
-    void dismissUpdateAlert();
+    // A check the agent did not ask for runs without a progress alert.
+    void startRequest(const ServiceCall &call, bool withProgress);
     void installCatalogue(const std::optional<QString> &decrypted);
     void installHotList(const std::optional<QString> &decrypted);
 
-    SoapConnection *m_connection;
-    QPointer<AlertView> m_updateAlert;
+    ProgressRequest *m_request;
     int m_tagmun = VersionCheck;
     bool m_cometag = false;
 };

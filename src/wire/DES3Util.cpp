@@ -21,6 +21,15 @@ struct CipherContextFree
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
+// Fetched once for the process: an implicit fetch on every initialisation (provider lookup,
+// engine check) cost several times the cipher work itself for values this short. A fetched
+// cipher may be used from any thread.
+const EVP_CIPHER *tripleDesCbc()
+{
+    static EVP_CIPHER *const cipher = EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr);
+    return cipher;
+}
+
 enum class Direction { Decrypt = 0, Encrypt = 1 };
 
 // 3DES-CBC with PKCS#7 padding; nothing when the cipher fails (wrong key or IV size, input
@@ -30,12 +39,12 @@ std::optional<QByteArray> runCipher(
 {
     if (key.size() != keyLength || iv.size() != ivLength || input.size() > INT_MAX - 2 * blockLength)
         return std::nullopt;
+    const EVP_CIPHER *cipher = tripleDesCbc();
     const CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context)
+    if (!cipher || !context)
         return std::nullopt;
-    if (EVP_CipherInit_ex(context.get(), EVP_des_ede3_cbc(), nullptr,
-            reinterpret_cast<const unsigned char *>(key.constData()),
-            reinterpret_cast<const unsigned char *>(iv.constData()), static_cast<int>(direction))
+    if (EVP_CipherInit_ex2(context.get(), cipher, reinterpret_cast<const unsigned char *>(key.constData()),
+            reinterpret_cast<const unsigned char *>(iv.constData()), static_cast<int>(direction), nullptr)
         != 1)
         return std::nullopt;
 

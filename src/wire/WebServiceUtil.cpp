@@ -18,7 +18,9 @@ bool isSecretParameter(const QString &key)
 QString WebServiceUtil::getSoapMessage(
     const QString &nameSpace, const QString &method, const SoapParams &params)
 {
-    // Keys are plain ASCII names and values Base64, so nothing needs XML escaping.
+    // Keys are plain ASCII names and values Base64, so nothing needs XML escaping. The masked
+    // copy for the log is made only when the line is written.
+    const bool logs = lcEnvelope().isDebugEnabled();
     QString soap;
     QString logged;
     soap += QLatin1String(
@@ -28,20 +30,24 @@ QString WebServiceUtil::getSoapMessage(
     soap += QLatin1String("<soapenv:Header/>");
     soap += QLatin1String("<soapenv:Body>");
     soap += QLatin1String("<ws:") + method + QLatin1Char('>');
-    logged = soap;
+    if (logs)
+        logged = soap;
     for (const auto &[key, value] : params) {
         const QString open = QLatin1Char('<') + key + QLatin1Char('>');
         const QString close = QLatin1String("</") + key + QLatin1Char('>');
         const QString encrypted = DES3Util::encrypt(value);
         soap += open + encrypted + close;
-        logged += open + (isSecretParameter(key) ? QStringLiteral("******") : encrypted) + close;
+        if (logs)
+            logged += open + (isSecretParameter(key) ? QStringLiteral("******") : encrypted) + close;
     }
     QString tail = QLatin1String("</ws:") + method + QLatin1Char('>');
     tail += QLatin1String("</soapenv:Body>");
     tail += QLatin1String("</soapenv:Envelope>");
     soap += tail;
-    logged += tail;
-    qCDebug(lcEnvelope, "soapMessage--->%s", qUtf8Printable(logged));
+    if (logs) {
+        logged += tail;
+        qCDebug(lcEnvelope, "soapMessage--->%s", qUtf8Printable(logged));
+    }
     return soap;
 }
 
