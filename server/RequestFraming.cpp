@@ -1,5 +1,7 @@
 #include "RequestFraming.h"
 
+#include "HexDigit.h"
+
 #include <algorithm>
 
 namespace {
@@ -36,17 +38,6 @@ bool hasOnlyCrlfLineEnds(std::string_view block)
             return false;
     }
     return true;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -137,10 +128,10 @@ RequestFraming::Verdict RequestFraming::advanceChunks(std::string_view bytes)
             const std::string_view line = bytes.substr(m_position, end - m_position);
             std::size_t digits = 0;
             std::size_t size = 0;
-            while (digits < line.size() && hexValue(line[digits]) >= 0) {
+            while (digits < line.size() && hexDigitValue(line[digits]) >= 0) {
                 if (digits == 16)
                     return Verdict::Malformed;
-                size = size * 16 + std::size_t(hexValue(line[digits]));
+                size = size * 16 + std::size_t(hexDigitValue(line[digits]));
                 ++digits;
             }
             if (digits == 0 || (digits < line.size() && line[digits] != ';')

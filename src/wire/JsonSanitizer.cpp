@@ -1,5 +1,7 @@
 #include "JsonSanitizer.h"
 
+#include "HexDigit.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,17 +12,6 @@ constexpr char replacementUtf8[] = "\xEF\xBF\xBD";
 constexpr char replacementEscape[] = "\\uFFFD";
 constexpr qsizetype escapeLength = 6; // \uXXXX
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The code unit of a \uXXXX escape at `at`, or -1 when there is none.
 int unicodeEscapeAt(const char *data, qsizetype size, qsizetype at)
 {
@@ -28,7 +19,7 @@ int unicodeEscapeAt(const char *data, qsizetype size, qsizetype at)
         return -1;
     int unit = 0;
     for (qsizetype i = at + 2; i < at + escapeLength; ++i) {
-        const int digit = hexValue(data[i]);
+        const int digit = hexDigitValue(data[i]);
         if (digit < 0)
             return -1;
         unit = unit * 16 + digit;
