@@ -23,7 +23,7 @@ constexpr std::uint64_t listenerId = 0;
 constexpr std::uint64_t wakeupId = 1;
 constexpr int eventsPerWait = 256;
 constexpr std::chrono::milliseconds sweepInterval { 100 };
-constexpr std::size_t readChunk = 64 * 1024;
+constexpr std::size_t readChunk = std::size_t { 64 } * 1024;
 
 // Descriptors beyond the connections: listener, epoll, wake-up, the database, the log.
 constexpr std::size_t otherDescriptors = 64;

@@ -53,11 +53,11 @@ void seedRecommendations(SqliteConnection &db, const QString &phone, const QJson
 {
     RecommendationStore records(db);
     const QDate today = QDate::currentDate();
-    for (const QJsonValue &entry : months) {
+    for (const QJsonValue entry : months) {
         const QJsonObject month = entry.toObject();
         const QString name
             = today.addMonths(-month.value(QLatin1String("monthsAgo")).toInt()).toString(u"yyyyMM");
-        for (const QJsonValue &sms : month.value(QLatin1String("smsContents")).toArray()) {
+        for (const QJsonValue sms : month.value(QLatin1String("smsContents")).toArray()) {
             const auto recommendation = RecommendationParser::parse(sms.toString());
             if (!recommendation)
                 throw std::invalid_argument("demo data: a recommendation text is not well-formed");

@@ -8,7 +8,7 @@ std::optional<QString> PayloadCodec::decryptParameter(const QString &base64) con
     compact.removeIf([](QChar c) { return c.isSpace(); });
     if (compact.isEmpty())
         return std::nullopt;
-    const std::optional<QString> plain = DES3Util::decrypt(compact, m_key, m_iv);
+    std::optional<QString> plain = DES3Util::decrypt(compact, m_key, m_iv);
     if (!plain)
         return std::nullopt;
     // CBC with a fixed IV is deterministic: a genuine ciphertext encrypts back to itself.

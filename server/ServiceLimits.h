@@ -15,11 +15,11 @@ constexpr int workerThreads = 64;
 constexpr int connections = 1024;
 
 // A request body, as it arrives and once unpacked (gzip, deflate, brotli, chunked).
-constexpr std::size_t requestBodyBytes = 4 * 1024 * 1024;
+constexpr std::size_t requestBodyBytes = std::size_t { 4 } * 1024 * 1024;
 // The request line and all header lines together.
-constexpr std::size_t requestHeaderBytes = 16 * 1024;
+constexpr std::size_t requestHeaderBytes = std::size_t { 16 } * 1024;
 // Request bytes held for all connections together while they arrive.
-constexpr std::size_t bufferedRequestBytes = 64 * 1024 * 1024;
+constexpr std::size_t bufferedRequestBytes = std::size_t { 64 } * 1024 * 1024;
 
 // A request's header lines must be complete this long after its first byte (or after the
 // connection opened).
@@ -28,7 +28,7 @@ constexpr Seconds headerDeadline { 3 };
 constexpr Seconds keepAliveIdle { 5 };
 // After a grace period, a body must arrive (and an answer be taken) at this rate at least.
 constexpr Seconds transferGrace { 3 };
-constexpr std::size_t transferBytesPerSecond = 4 * 1024;
+constexpr std::size_t transferBytesPerSecond = std::size_t { 4 } * 1024;
 // On SIGTERM: how long requests already being answered may take before everything is closed.
 constexpr Seconds stopGrace { 5 };
 // After a refused request, how long its remaining bytes are read and dropped, so the client

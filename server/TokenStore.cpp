@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int tokenBytes = 32;
-constexpr std::int64_t secondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t secondsPerDay = std::int64_t { 24 } * 60 * 60;
 
 } // namespace
 
@@ -19,7 +19,7 @@ QByteArray TokenStore::digest(const QString &token)
 
 QString TokenStore::issue(const QString &phone)
 {
-    const QString token
+    QString token
         = QString::fromLatin1(RandomBytes::generate(tokenBytes)
                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();

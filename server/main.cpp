@@ -123,7 +123,7 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
 
     std::atomic<bool> finished = false;
     std::thread signalWatcher([&] {
-        const timespec poll { 0, 200 * 1000 * 1000 };
+        const timespec poll { 0, 200'000'000 };
         while (!finished) {
             if (sigtimedwait(&stopSignals, nullptr, &poll) > 0) {
                 // A stop before the server loop has started would be lost.

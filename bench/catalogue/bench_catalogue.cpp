@@ -69,7 +69,7 @@ bool plainUpdate(const QString &path, const QJsonArray &list)
         -1, &insert, nullptr);
     static const char *const texts[]
         = { "busiName", "busiCode", "busiIcon", "busiAlias", "busiDesc", "busiMoney" };
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue value : list) {
         const QJsonObject element = value.toObject();
         sqlite3_bind_int(insert, 1, element.value(QLatin1StringView("id")).toInt());
         for (int i = 0; i < 6; ++i) {
@@ -126,7 +126,7 @@ void UpdateBusiInfos20000_Baseline(benchmark::State &state)
 {
     const QJsonArray list = catalogue();
     CatalogueFile file;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!plainUpdate(file.path(), list))
             state.SkipWithError("update failed");
     }
@@ -137,7 +137,7 @@ void UpdateBusiInfos20000_Brisa(benchmark::State &state)
     const QJsonArray list = catalogue();
     CatalogueFile file;
     SqliteUtil store(file.path());
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!store.updateBusiInfos(list))
             state.SkipWithError("update failed");
     }
@@ -149,7 +149,7 @@ void FindByKeyWord20000_Baseline(benchmark::State &state)
 {
     CatalogueFile file;
     plainUpdate(file.path(), catalogue());
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(plainSearch(file.path(), keyWord));
 }
 
@@ -158,7 +158,7 @@ void FindByKeyWord20000_Brisa(benchmark::State &state)
     CatalogueFile file;
     plainUpdate(file.path(), catalogue());
     SqliteUtil store(file.path());
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(store.findByKeyWord(keyWord));
 }
 

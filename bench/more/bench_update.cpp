@@ -55,7 +55,7 @@ QByteArray answerBody(const QJsonArray &list)
 // The live catalogue file, with the shipped schema and nothing in it.
 QString createLiveCatalogue()
 {
-    const QString path = SqliteUtil().dbFilePath();
+    QString path = SqliteUtil().dbFilePath();
     QDir().mkpath(QFileInfo(path).path());
     QFile::remove(path);
     QFile schemaFile(QStringLiteral(BRISA_CATALOGUE_SCHEMA));
@@ -81,7 +81,7 @@ void CatalogueDownload20000_Baseline(benchmark::State &state)
     createLiveCatalogue();
     const QJsonArray list = catalogue();
     SqliteUtil store;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!store.updateBusiInfos(list))
             state.SkipWithError("update failed");
     }
@@ -100,7 +100,7 @@ void CatalogueDownload20000_Brisa(benchmark::State &state)
     offer->tapButton(UpdateVersionUtil::UpdateButton);
     if (checker.tagmun() != UpdateVersionUtil::CatalogueDownload)
         state.SkipWithError("not downloading");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         checker.connectionDidFinishLoading(body);
         state.PauseTiming();
         const bool installed = overlays.shownAlerts().last()->message() == u"数据更新成功！";

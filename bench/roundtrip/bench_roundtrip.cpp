@@ -108,7 +108,7 @@ void LoginRoundTrip_Baseline(benchmark::State &state)
     BareCalls bare(requestFor(demoLogin()));
     if (!bare.call()) // opens the kept-alive connection before timing
         return state.SkipWithError("the service did not answer");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::optional<QByteArray> body = bare.call();
         if (!body)
             return state.SkipWithError("the service did not answer");
@@ -123,7 +123,7 @@ void LoginRoundTrip_Brisa(benchmark::State &state)
     ClientCalls client;
     if (!client.call(login))
         return state.SkipWithError(qPrintable(client.error()));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::optional<QByteArray> body = client.call(login);
         if (!body)
             return state.SkipWithError(qPrintable(client.error()));
@@ -140,7 +140,7 @@ void downloadCatalogue(benchmark::State &state, const SoapRequest &request)
     const std::optional<QByteArray> first = client.call(request);
     if (!first || !ServiceOperations::arrayOf(AnswerDecoder::decryptedReturn(*first)))
         return state.SkipWithError("no catalogue in the answer");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::optional<QByteArray> body = client.call(request);
         if (!body)
             return state.SkipWithError(qPrintable(client.error()));

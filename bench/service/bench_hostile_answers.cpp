@@ -75,7 +75,7 @@ void read(benchmark::State &state, QByteArray (*make)(qsizetype), qsizetype size
     const QByteArray &bytes = cached(make, size);
     if (XMLAnalyticUtil().parserXML(Utf8Text::decode(bytes)).isEmpty() == readable)
         state.SkipWithError(readable ? "the answer was refused" : "the answer was read");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         XMLAnalyticUtil reader;
         benchmark::DoNotOptimize(reader.parserXML(Utf8Text::decode(bytes)));
     }

@@ -96,7 +96,7 @@ const Catalogue &catalogue()
 void decodeCatalogueBaseline(benchmark::State &state)
 {
     const QByteArray &cipherText = catalogue().cipherText;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(plainDecrypt(cipherText));
         benchmark::DoNotOptimize(document.array().size());
     }
@@ -105,7 +105,7 @@ void decodeCatalogueBaseline(benchmark::State &state)
 void decodeCatalogueBrisa(benchmark::State &state)
 {
     const QByteArray &response = catalogue().responseSOAPData;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::optional<QJsonValue> json = AnswerDecoder::decodedJson(response);
         if (!json || json->toArray().size() != 20000)
             state.SkipWithError("catalogue did not decode");
@@ -127,7 +127,7 @@ const QString &base64Payload()
 
 void readAnswer(benchmark::State &state, const QString &answer)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         XMLAnalyticUtil reader;
         const QHash<QString, QString> entries = reader.parserXML(answer);
         if (entries.value(u"return"_s).size() < base64Payload().size())

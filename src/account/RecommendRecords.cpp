@@ -16,7 +16,7 @@ QList<Row> rowsOf(const std::optional<QString> &decrypted)
     if (!list)
         return {};
     QList<Row> rows;
-    for (const QJsonValue &element : *list) {
+    for (const QJsonValue element : *list) {
         if (!element.isObject())
             continue;
         const QJsonObject month = element.toObject();

@@ -47,7 +47,7 @@ public:
 
     static constexpr qint64 defaultFloorBytes = 1024;
     static constexpr int defaultFloorWindowMs = 10000;
-    static constexpr qint64 defaultMaxAnswerBytes = 64 * 1024 * 1024;
+    static constexpr qint64 defaultMaxAnswerBytes = qint64 { 64 } * 1024 * 1024;
 
     // The process-wide network access, created on first use and owned by the application.
     static QNetworkAccessManager &networkAccess();

@@ -31,8 +31,10 @@ MosaicLayoutResult layOutMosaic(const MosaicLayoutInput &input)
     result.horizontalGap = g;
     result.verticalGap = v;
     result.origins.reserve(qsizetype(n));
-    for (std::uint32_t i = 0; i < n; ++i)
-        result.origins.append(QPointF(float(i % c) * (g + w) + g, float(i / c) * (v + h) + v));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t row = i / c;
+        result.origins.append(QPointF(float(i % c) * (g + w) + g, float(row) * (v + h) + v));
+    }
     result.contentSize = QSizeF(W, T);
     return result;
 }

@@ -20,7 +20,7 @@ bool refuse(const QString &destination, const QString &reason)
 
 bool copyAll(QFile &from, QFile &to)
 {
-    constexpr qint64 chunk = 64 * 1024;
+    constexpr qint64 chunk = qint64 { 64 } * 1024;
     while (!from.atEnd()) {
         const QByteArray bytes = from.read(chunk);
         if (bytes.isEmpty() && from.error() != QFile::NoError)

@@ -11,11 +11,11 @@ namespace {
 
 QString resolveEndpoint()
 {
-    const QString built = QString::fromUtf8(BuildSettings::serviceEndpointURL);
+    QString built = QString::fromUtf8(BuildSettings::serviceEndpointURL);
     const QByteArray override = qgetenv(ClientSettings::endpointOverrideVariable);
     if (override.isEmpty())
         return built;
-    const QString candidate = QString::fromUtf8(override);
+    QString candidate = QString::fromUtf8(override);
     if (!ClientSettings::isValidEndpoint(candidate)) {
         qCWarning(lcSettings, "%s ignored: not an http(s) URL with path %s",
             ClientSettings::endpointOverrideVariable, ClientSettings::servicePath);

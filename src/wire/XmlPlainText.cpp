@@ -71,9 +71,8 @@ std::optional<QList<Run>> findRunsWithin(
         const XmlMarkup::Piece piece = XmlMarkup::pieceAt(document.first(lookEnd), at);
         if (piece.kind == XmlMarkup::Kind::StartTag)
             ++depth;
-        else if (piece.kind == XmlMarkup::Kind::EndTag && --depth < 0)
-            break;
-        else if (piece.kind == XmlMarkup::Kind::DocumentType || piece.kind == XmlMarkup::Kind::Unfollowed)
+        else if ((piece.kind == XmlMarkup::Kind::EndTag && --depth < 0)
+            || piece.kind == XmlMarkup::Kind::DocumentType || piece.kind == XmlMarkup::Kind::Unfollowed)
             break;
         at = piece.end;
     }

@@ -124,7 +124,7 @@ QStringList BrowseCatalogue::sampleHotCodes()
 
 BusiInfo BrowseCatalogue::sampleBusiness(const QString &code)
 {
-    for (const QJsonValue &value : sampleEntries()) {
+    for (const QJsonValue value : sampleEntries()) {
         const QJsonObject object = value.toObject();
         if (object.value("busiCode").toString() != code)
             continue;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace FaultVfs {
@@ -21,6 +22,15 @@ State &state()
 {
     static State instance;
     return instance;
+}
+
+// The shims run only while installed, so the real VFS is known; stop hard if it is not.
+sqlite3_vfs *realVfs()
+{
+    sqlite3_vfs *vfs = state().real;
+    if (!vfs)
+        std::abort();
+    return vfs;
 }
 
 // Our file handle; the platform's own handle follows it in the same allocation.
@@ -135,7 +145,7 @@ int shimOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags
     auto *shim = reinterpret_cast<ShimFile *>(file);
     shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
     shim->base.pMethods = nullptr;
-    const int result = state().real->xOpen(state().real, name, shim->real, flags, outFlags);
+    const int result = realVfs()->xOpen(realVfs(), name, shim->real, flags, outFlags);
     if (shim->real->pMethods)
         shim->base.pMethods = &shimMethods;
     return result;
@@ -145,63 +155,63 @@ int shimDelete(sqlite3_vfs *, const char *name, int syncDirectory)
 {
     if (!mayChangeDisk())
         return SQLITE_IOERR_DELETE;
-    return state().real->xDelete(state().real, name, syncDirectory);
+    return realVfs()->xDelete(realVfs(), name, syncDirectory);
 }
 
 // The rest goes to the platform's layer with its own object, which some of its methods read.
 int shimAccess(sqlite3_vfs *, const char *name, int flags, int *result)
 {
-    return state().real->xAccess(state().real, name, flags, result);
+    return realVfs()->xAccess(realVfs(), name, flags, result);
 }
 
 int shimFullPathname(sqlite3_vfs *, const char *name, int size, char *out)
 {
-    return state().real->xFullPathname(state().real, name, size, out);
+    return realVfs()->xFullPathname(realVfs(), name, size, out);
 }
 
 void *shimDlOpen(sqlite3_vfs *, const char *name)
 {
-    return state().real->xDlOpen(state().real, name);
+    return realVfs()->xDlOpen(realVfs(), name);
 }
 
 void shimDlError(sqlite3_vfs *, int size, char *message)
 {
-    state().real->xDlError(state().real, size, message);
+    realVfs()->xDlError(realVfs(), size, message);
 }
 
 void (*shimDlSym(sqlite3_vfs *, void *library, const char *symbol))(void)
 {
-    return state().real->xDlSym(state().real, library, symbol);
+    return realVfs()->xDlSym(realVfs(), library, symbol);
 }
 
 void shimDlClose(sqlite3_vfs *, void *library)
 {
-    state().real->xDlClose(state().real, library);
+    realVfs()->xDlClose(realVfs(), library);
 }
 
 int shimRandomness(sqlite3_vfs *, int size, char *out)
 {
-    return state().real->xRandomness(state().real, size, out);
+    return realVfs()->xRandomness(realVfs(), size, out);
 }
 
 int shimSleep(sqlite3_vfs *, int microseconds)
 {
-    return state().real->xSleep(state().real, microseconds);
+    return realVfs()->xSleep(realVfs(), microseconds);
 }
 
 int shimCurrentTime(sqlite3_vfs *, double *now)
 {
-    return state().real->xCurrentTime(state().real, now);
+    return realVfs()->xCurrentTime(realVfs(), now);
 }
 
 int shimGetLastError(sqlite3_vfs *, int size, char *out)
 {
-    return state().real->xGetLastError(state().real, size, out);
+    return realVfs()->xGetLastError(realVfs(), size, out);
 }
 
 int shimCurrentTimeInt64(sqlite3_vfs *, sqlite3_int64 *now)
 {
-    return state().real->xCurrentTimeInt64(state().real, now);
+    return realVfs()->xCurrentTimeInt64(realVfs(), now);
 }
 
 } // namespace

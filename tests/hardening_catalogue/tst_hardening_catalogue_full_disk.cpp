@@ -49,7 +49,7 @@ void TestCatalogueFullDisk::initTestCase()
     m_neededBytes = FaultVfs::grownBytes();
     FaultVfs::disarm();
     QVERIFY(replaced);
-    QVERIFY2(m_neededBytes > 64 * 1024, "a 20,000-entry catalogue needs room");
+    QVERIFY2(m_neededBytes > qint64 { 64 } * 1024, "a 20,000-entry catalogue needs room");
     qInfo("the download grows the files by %lld bytes", static_cast<long long>(m_neededBytes));
 }
 

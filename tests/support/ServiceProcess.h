@@ -108,7 +108,7 @@ private:
 #define BRISA_SERVICE_TEST_MAIN(TestClass)                                                                   \
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
-        return ServiceProcess::runTests(argc, argv, [] { return new TestClass; });                           \
+        return ServiceProcess::runTests(argc, argv, [] { return new (TestClass); });                         \
     }
 
 // The same, with a hook that runs before the application object is created.
@@ -116,5 +116,5 @@ private:
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
         return ServiceProcess::runTests(                                                                     \
-            argc, argv, [] { return new TestClass; }, beforeApplication);                                    \
+            argc, argv, [] { return new (TestClass); }, (beforeApplication));                                \
     }
