@@ -10,6 +10,9 @@ import Brisa
 // The keyboard, once the window gives it to the box: Tab and Backtab go round its buttons,
 // starting at the cancel button (else the first one); Space, Return and Enter press the one
 // that has the keyboard; Escape presses the cancel button, when there is one.
+//
+// A screen reader finds it as a modal alert named by its title (else its message), the message
+// as its description, and hears it when it comes on top; the progress alert is busy.
 FocusScope {
     id: box
 
@@ -48,6 +51,16 @@ FocusScope {
     height: Math.min(column.implicitHeight, maximumHeight)
     clip: true
 
+    Accessible.role: Accessible.AlertMessage
+    // Blank message lines only keep room for the content.
+    readonly property string message: alert ? alert.message.trim() : ""
+
+    Accessible.name: alert ? (alert.title !== "" ? alert.title : message) : ""
+    Accessible.description: alert && alert.title !== "" ? message : ""
+    AccessibleTraits.busy: progress
+    AccessibleTraits.modal: true
+    onIsTopChanged: if (isTop) AccessibilityEvents.announce(box)
+
     Keys.onEscapePressed: {
         if (box.alert && box.alert.cancelButtonIndex >= 0)
             box.alert.tapButton(box.alert.cancelButtonIndex)
@@ -78,6 +91,8 @@ FocusScope {
             font.pixelSize: 17
             font.bold: true
             text: box.alert ? box.alert.title : ""
+            // The box's name.
+            Accessible.ignored: true
         }
 
         PlainText {
@@ -93,6 +108,8 @@ FocusScope {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             text: box.alert ? box.alert.message : ""
+            // The box's description.
+            Accessible.ignored: true
         }
 
         OverlayContent {
@@ -112,6 +129,8 @@ FocusScope {
                 height: 40
                 running: box.progress
                 palette.dark: "white"
+                // The alert's own node says that it is busy.
+                Accessible.ignored: true
             }
         }
 
@@ -169,13 +188,18 @@ FocusScope {
                         font.pixelSize: 16
                         font.bold: box.alert ? button.modelData === box.alert.cancelButtonIndex : false
                         text: button.text
+                        Accessible.ignored: true
                     }
                 }
             }
         }
     }
 
-    Component.onCompleted: appear.start()
+    Component.onCompleted: {
+        appear.start()
+        if (isTop)
+            AccessibilityEvents.announce(box)
+    }
 
     ParallelAnimation {
         id: appear

@@ -51,5 +51,6 @@ AbstractButton {
         font.pixelSize: 12
         font.bold: true
         text: button.text
+        Accessible.ignored: true
     }
 }

@@ -43,6 +43,7 @@ AbstractButton {
             font.pixelSize: 13
             font.bold: true
             text: button.text
+            Accessible.ignored: true
         }
         Image {
             anchors.centerIn: parent

@@ -1,5 +1,6 @@
 #include "BrisaViews.h"
 
+#include "ItemAccessible.h"
 #include "LocalOnlyNetworkAccess.h"
 #include "ScreenOverlays.h"
 #include "TabBarController.h"
@@ -29,6 +30,7 @@ void initialize()
     font.setPixelSize(Theme::fontPixelSize());
     QGuiApplication::setFont(font);
     TextEditEnterKey::install();
+    ItemAccessible::install();
 }
 
 QUrl moduleUrl(const QString &file)

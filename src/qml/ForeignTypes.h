@@ -6,6 +6,7 @@
 // so none can be created from QML. A class is listed with its base classes.
 
 #include "AboutBrisaController.h"
+#include "AccessibilityEvents.h"
 #include "AccountDetailsController.h"
 #include "ActionSheet.h"
 #include "AlertView.h"
@@ -73,6 +74,18 @@ struct ThemeQmlType
 
 public:
     static Theme *create(QQmlEngine *, QJSEngine *) { return new Theme; }
+};
+
+// What the views tell a screen reader, as the singleton AccessibilityEvents.
+struct AccessibilityEventsQmlType
+{
+    Q_GADGET
+    QML_FOREIGN(AccessibilityEvents)
+    QML_NAMED_ELEMENT(AccessibilityEvents)
+    QML_SINGLETON
+
+public:
+    static AccessibilityEvents *create(QQmlEngine *, QJSEngine *) { return new AccessibilityEvents; }
 };
 
 // toolkit

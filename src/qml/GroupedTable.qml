@@ -10,7 +10,8 @@ import Brisa
 //   "labelValue" LabelValueCell: a label and its value, all rows on one card (information)
 // A touch goes back to the model (select, tapAccessory), which tells the screen. Rows are named
 // rowNamePrefix + index ("menu": + section_row; "longText": + section). Items declared inside
-// the table scroll with the rows; rowsTop leaves room for one above them.
+// the table scroll with the rows; rowsTop leaves room for one above them, a header, which is
+// put in headerSlot so that a screen reader reads it before the rows.
 Flickable {
     id: table
 
@@ -27,10 +28,16 @@ Flickable {
     // The gap above every section but the first.
     property real sectionSpacing: 0
     property real sectionHeaderHeight: 28
+    readonly property Item headerSlot: headerSlotItem
 
     contentWidth: width
     contentHeight: rowsTop + column.height + rowsBottom
     boundsBehavior: Flickable.DragOverBounds
+
+    Item {
+        id: headerSlotItem
+        width: table.width
+    }
 
     Rectangle {
         x: column.x

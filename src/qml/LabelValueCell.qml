@@ -4,6 +4,7 @@ import Brisa
 // A row of label and value (a Value2 cell): the label in the plain system font at 13,
 // right-aligned in blue, the value beside it in bold. The row cannot be selected; it draws no
 // card of its own, only the line below it. The labels are named labelName and valueName.
+// A screen reader reads the row as one text: the label, then the value.
 Item {
     id: cell
 
@@ -12,6 +13,9 @@ Item {
     property string label
     property string value
     property bool lastInSection: true
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: value !== "" ? label + " " + value : label
 
     PlainText {
         objectName: cell.labelName
@@ -24,6 +28,7 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 13
         text: cell.label
+        Accessible.ignored: true
     }
 
     PlainText {
@@ -38,6 +43,7 @@ Item {
         font.pixelSize: 15
         font.bold: true
         text: cell.value
+        Accessible.ignored: true
     }
 
     Rectangle {

@@ -7,6 +7,8 @@ Item {
     id: body
 
     property MessageComposer controller
+    // The sheet's name for a screen reader: the composer's own title.
+    readonly property string accessibleTitle: "新信息"
 
     implicitHeight: column.implicitHeight
 

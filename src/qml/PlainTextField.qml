@@ -2,9 +2,13 @@ import QtQuick
 import QtQuick.Templates as T
 
 // A text field of the Basic style whose placeholder is plain text (the style's own
-// placeholder guesses the format of its text).
+// placeholder guesses the format of its text). A screen reader reads it by its caption
+// (accessibleLabel, which a CaptionText sets) or else its placeholder, the placeholder as its
+// description and what it shows as its value.
 T.TextField {
     id: control
+
+    property string accessibleLabel
 
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
@@ -20,6 +24,8 @@ T.TextField {
     selectedTextColor: control.palette.highlightedText
     placeholderTextColor: control.palette.placeholderText
     verticalAlignment: TextInput.AlignVCenter
+    Accessible.name: accessibleLabel !== "" ? accessibleLabel : placeholderText
+    Accessible.description: placeholderText
 
     PlainText {
         id: placeholder
@@ -36,5 +42,6 @@ T.TextField {
                  && (!control.activeFocus || control.horizontalAlignment !== Qt.AlignHCenter)
         elide: Text.ElideRight
         renderType: control.renderType
+        Accessible.ignored: true
     }
 }

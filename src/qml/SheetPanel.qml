@@ -9,6 +9,9 @@ import Brisa
 // The keyboard, once the window gives it to the sheet: Tab and Backtab go round its buttons,
 // starting at the cancel button (else the first one); Space, Return and Enter press the one
 // that has the keyboard; Escape presses the cancel button, when there is one.
+//
+// A screen reader finds it as a modal dialog named by its title; a sheet whose title only
+// keeps room for its content is named by the content's accessibleTitle.
 FocusScope {
     id: panel
 
@@ -37,6 +40,16 @@ FocusScope {
     visible: isTop
     enabled: isTop
     height: column.implicitHeight + 8
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: {
+        const title = sheet ? sheet.title.trim() : ""
+        if (title !== "")
+            return title
+        const content = sheetContent.item
+        return content && content.accessibleTitle !== undefined ? String(content.accessibleTitle) : ""
+    }
+    AccessibleTraits.modal: true
 
     Keys.onEscapePressed: {
         if (panel.sheet && panel.sheet.cancelButtonIndex >= 0)
@@ -80,6 +93,7 @@ FocusScope {
             font.pixelSize: 18
             font.bold: panel.sheet ? button.buttonIndex === panel.sheet.cancelButtonIndex : false
             text: button.text
+            Accessible.ignored: true
         }
     }
 
@@ -112,9 +126,12 @@ FocusScope {
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     text: panel.sheet ? panel.sheet.title : ""
+                    // The sheet's name.
+                    Accessible.ignored: true
                 }
 
                 OverlayContent {
+                    id: sheetContent
                     width: parent.width
                     panel: panel.sheet
                 }

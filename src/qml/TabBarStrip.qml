@@ -3,13 +3,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Brisa
 
-// The tab bar: one button per tab with its pictogram and title; the selected one lit.
+// The tab bar: one button per tab with its pictogram and title; the selected one lit. A screen
+// reader reads it as a list of page tabs, the shown one selected.
 Rectangle {
     id: strip
 
     required property TabBarController tabBarController
 
     height: Theme.tabBarHeight
+    Accessible.role: Accessible.PageTabList
     gradient: Gradient {
         GradientStop { position: 0.0; color: Theme.tabBarTopColor }
         GradientStop { position: 0.5; color: Theme.tabBarMiddleColor }
@@ -38,7 +40,12 @@ Rectangle {
                 width: parent.width / strip.tabBarController.count
                 height: parent.height
                 text: tabItem ? tabItem.title : ""
+                Accessible.role: Accessible.PageTab
+                // A button resets its node's role when accessibility comes on; keep the tab's.
+                Accessible.onRoleChanged: if (Accessible.role !== Accessible.PageTab) Accessible.role = Accessible.PageTab
                 Accessible.name: text
+                Accessible.selectable: true
+                Accessible.selected: selected
                 onClicked: strip.tabBarController.selectedIndex = index
 
                 background: Rectangle {
@@ -65,6 +72,7 @@ Rectangle {
                         font.pixelSize: 10
                         font.bold: true
                         text: tab.text
+                        Accessible.ignored: true
                     }
                 }
             }

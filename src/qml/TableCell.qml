@@ -23,7 +23,12 @@ AbstractButton {
     implicitHeight: 44
     implicitWidth: 320
     focusPolicy: Qt.TabFocus
+    // One node per row: the title as name, the detail text as description; the detail button
+    // is its child.
     Accessible.name: text
+    Accessible.description: detailText
+    Accessible.selectable: accessory === "checkmark"
+    Accessible.selected: accessory === "checkmark"
 
     background: Item {
         Rectangle {

@@ -40,6 +40,7 @@ Item {
             font.pixelSize: content.textPixelSize
             font.bold: true
             text: content.text
+            Accessible.ignored: true
         }
         PlainText {
             width: parent.width
@@ -49,6 +50,7 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: content.detailPixelSize
             text: content.detailText
+            Accessible.ignored: true
         }
     }
 
@@ -67,6 +69,7 @@ Item {
             font.pixelSize: 22
             font.bold: true
             text: content.accessory === "checkmark" ? "✓" : "›"
+            Accessible.ignored: true
         }
 
         AbstractButton {
@@ -94,6 +97,7 @@ Item {
                 font.pixelSize: 18
                 font.bold: true
                 text: "›"
+                Accessible.ignored: true
             }
         }
     }

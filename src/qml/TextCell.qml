@@ -12,6 +12,11 @@ AbstractButton {
     property bool multiline: false
 
     focusPolicy: Qt.TabFocus
+    // A row that takes no touch is read as text, not as a button. A button resets its node's
+    // role when accessibility comes on; keep this one.
+    readonly property int accessibleRole: enabled ? Accessible.Button : Accessible.StaticText
+    Accessible.role: accessibleRole
+    Accessible.onRoleChanged: if (Accessible.role !== accessibleRole) Accessible.role = accessibleRole
     Accessible.name: text
 
     background: Rectangle {
@@ -39,6 +44,7 @@ AbstractButton {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             text: cell.text
+            Accessible.ignored: true
         }
     }
 }

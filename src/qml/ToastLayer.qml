@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Brisa
 
-// The current toasts; their fades come from the toast's own state.
+// The current toasts; their fades come from the toast's own state. A screen reader hears each
+// one as an alert when it comes.
 Item {
     id: toastLayer
 
@@ -26,6 +27,11 @@ Item {
             radius: 5
             color: Theme.toastColor
             opacity: overlay.opacity
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: overlay.text
+            // Read out once it starts to show, not while it waits unseen.
+            readonly property bool shown: opacity > 0
+            onShownChanged: if (shown) AccessibilityEvents.announce(toast)
 
             PlainText {
                 id: label
@@ -39,6 +45,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: toast.overlay.fontPixelSize
                 text: toast.overlay.text
+                Accessible.ignored: true
             }
         }
     }

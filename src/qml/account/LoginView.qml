@@ -30,9 +30,11 @@ Rectangle {
         font.pixelSize: 14
         frame: view.frames.phoneCaption
         text: "手机号码"
+        labelFor: userPhoneText
     }
 
     StateTextField {
+        id: userPhoneText
         objectName: "userPhoneText"
         fieldState: view.controller.userPhoneText
         font.pixelSize: 14
@@ -48,9 +50,11 @@ Rectangle {
         font.pixelSize: 14
         frame: view.frames.passwordCaption
         text: "登录密码"
+        labelFor: userPwdText
     }
 
     StateTextField {
+        id: userPwdText
         objectName: "userPwdText"
         fieldState: view.controller.userPwdText
         font.pixelSize: 14
@@ -66,6 +70,7 @@ Rectangle {
         font.pixelSize: 14
         frame: view.frames.switchCaption
         text: "记住密码"
+        labelFor: saveSwitch
     }
 
     Switch {
@@ -77,12 +82,15 @@ Rectangle {
         checked: view.controller.isSaveSwitch
         focusPolicy: Qt.NoFocus
         Accessible.name: "记住密码"
+        Accessible.checkable: true
+        Accessible.checked: checked
         onToggled: view.controller.isSaveSwitch = checked
         // The switch's own label (it has no text: its caption stands beside it), which also
         // gives the switch its width.
         contentItem: PlainText {
             leftPadding: saveSwitch.indicator.width + saveSwitch.spacing
             text: saveSwitch.text
+            Accessible.ignored: true
         }
 
         indicator: Rectangle {

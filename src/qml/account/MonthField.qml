@@ -3,14 +3,18 @@ import QtQuick.Controls.Basic
 import Brisa
 
 // A month field: a rounded text box with the calendar at its right. It takes no typing;
-// a tap opens the month chooser.
+// a tap opens the month chooser. A screen reader reads it as a button named by its caption
+// (accessibleLabel, which a CaptionText sets) and the month it shows.
 AbstractButton {
     id: field
 
     property string placeholder
+    property string accessibleLabel
 
     focusPolicy: Qt.TabFocus
-    Accessible.name: text !== "" ? text : placeholder
+    readonly property string shown: text !== "" ? text : placeholder
+
+    Accessible.name: accessibleLabel !== "" ? accessibleLabel + " " + shown : shown
 
     background: Rectangle {
         radius: 7

@@ -18,6 +18,7 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 15
         text: content.text !== "" ? content.text : content.placeholder
+        Accessible.ignored: true
     }
 
     Image {

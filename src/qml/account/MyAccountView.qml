@@ -11,7 +11,7 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    component Caption: PlainText {
+    component Caption: CaptionText {
         verticalAlignment: Text.AlignVCenter
         color: "black"
         font.family: Theme.fontFamily
@@ -41,9 +41,11 @@ Rectangle {
             width: 300
             height: 40
             text: "手机号码"
+            labelFor: userPhoneText
         }
 
         StateTextField {
+            id: userPhoneText
             objectName: "userPhoneText"
             x: 10
             y: 35
@@ -61,9 +63,11 @@ Rectangle {
             width: 300
             height: 40
             text: "登录密码"
+            labelFor: userPwdText
         }
 
         StateTextField {
+            id: userPwdText
             objectName: "userPwdText"
             x: 10
             y: 110
@@ -100,6 +104,7 @@ Rectangle {
                 font.pixelSize: 15
                 font.bold: true
                 text: bindButton.text
+                Accessible.ignored: true
             }
         }
     }

@@ -4,11 +4,14 @@ import QtQuick.Controls.Basic
 import Brisa
 
 // The year-and-month chooser inside its sheet. The sheet's title is blank lines that keep
-// room for the chooser; the wheels lie over that room.
+// room for the chooser; the wheels lie over that room. A screen reader reads each wheel as a
+// spin box whose value is the row it stands on.
 Item {
     id: content
 
     required property PickerController controller
+    // The sheet's name for a screen reader, its own title being blank.
+    readonly property string accessibleTitle: "选择月份"
 
     // Where this content starts below the sheet's own title.
     readonly property real titleSpace: parent ? parent.y : 0
@@ -46,7 +49,14 @@ Item {
                     visibleItemCount: 5
                     wrap: false
                     model: content.controller.pickerViewNumberOfRowsInComponent(component)
+                    Accessible.role: Accessible.SpinBox
+                    // A control resets its node's role when accessibility comes on; keep this one.
+                    Accessible.onRoleChanged: if (Accessible.role !== Accessible.SpinBox) Accessible.role = Accessible.SpinBox
                     Accessible.name: component === 0 ? "年份" : "月份"
+                    // Read by the accessible node as the wheel's value.
+                    readonly property string value: content.controller.pickerViewTitleForRowForComponent(
+                        currentIndex, component)
+                    onValueChanged: AccessibilityEvents.valueChanged(wheel, value)
 
                     Component.onCompleted: {
                         // Straight to a chosen row: the animated move would roll through
@@ -101,6 +111,8 @@ Item {
                         font.pixelSize: 20
                         font.bold: true
                         text: content.controller.pickerViewTitleForRowForComponent(index, wheel.component)
+                        // The wheel's value says the row it stands on.
+                        Accessible.ignored: true
                     }
 
                     Connections {

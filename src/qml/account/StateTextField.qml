@@ -23,7 +23,6 @@ PlainTextField {
     rightPadding: clearButton.visible ? clearButton.width + 6 : 8
     font.family: Theme.fontFamily
     font.pixelSize: 15
-    Accessible.name: placeholderText
 
     background: Rectangle {
         radius: 7
@@ -81,6 +80,7 @@ PlainTextField {
             font.pixelSize: 14
             font.bold: true
             text: "×"
+            Accessible.ignored: true
         }
     }
 }

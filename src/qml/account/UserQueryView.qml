@@ -13,7 +13,7 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
-    component Caption: PlainText {
+    component Caption: CaptionText {
         verticalAlignment: Text.AlignVCenter
         color: "black"
         font.family: Theme.fontFamily
@@ -27,9 +27,11 @@ Rectangle {
         width: 70
         height: 40
         text: "起始月份"
+        labelFor: startDateText
     }
 
     MonthField {
+        id: startDateText
         objectName: "startDateText"
         x: 10
         y: 35
@@ -47,9 +49,11 @@ Rectangle {
         width: 70
         height: 40
         text: "截止月份"
+        labelFor: endDateText
     }
 
     MonthField {
+        id: endDateText
         objectName: "endDateText"
         x: 10
         y: 103
@@ -58,6 +62,19 @@ Rectangle {
         placeholder: "请选择截止月份"
         text: view.controller.endDateText
         onClicked: view.controller.textFieldDidBeginEditing(2)
+    }
+
+    // Before the results in the file, as it stands above them: a screen reader reads in this
+    // order.
+    Caption {
+        id: resultsTitle
+        objectName: "resultsTitle"
+        x: 10
+        y: 138
+        width: 70
+        height: 40
+        visible: view.resultsTable !== null
+        text: "查询结果"
     }
 
     ListView {
@@ -71,6 +88,8 @@ Rectangle {
         clip: true
         model: view.resultsTable
         boundsBehavior: Flickable.DragOverBounds
+        Accessible.role: Accessible.List
+        Accessible.name: resultsTitle.text
 
         // The corner radius of 8, with the rows clipped to it.
         Rectangle {
@@ -91,6 +110,10 @@ Rectangle {
             objectName: "resultRow" + index
             width: results.width
             height: 50
+            // One node per row: the months as name, the summary line as description.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: text
+            Accessible.description: detailText
 
             PlainText {
                 objectName: "resultMonths" + row.index
@@ -103,6 +126,7 @@ Rectangle {
                 font.pixelSize: 18
                 font.bold: true
                 text: row.text
+                Accessible.ignored: true
             }
 
             PlainText {
@@ -115,6 +139,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 text: row.detailText
+                Accessible.ignored: true
             }
 
             Rectangle {
@@ -125,15 +150,5 @@ Rectangle {
                 color: Theme.lightGrayColor
             }
         }
-    }
-
-    Caption {
-        objectName: "resultsTitle"
-        x: 10
-        y: 138
-        width: 70
-        height: 40
-        visible: view.resultsTable !== null
-        text: "查询结果"
     }
 }

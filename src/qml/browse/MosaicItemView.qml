@@ -58,6 +58,8 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 14
         text: tile.tileState.title
+        // The tile's button, over the whole tile, is read by this title.
+        Accessible.ignored: true
     }
 
     AbstractButton {

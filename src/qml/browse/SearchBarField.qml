@@ -79,7 +79,6 @@ Rectangle {
             color: palette.active.text
             text: barView.bar.text
             inputMethodHints: Qt.ImhNoPredictiveText
-            Accessible.name: barView.bar.placeholder
             onActiveFocusChanged: {
                 if (activeFocus)
                     barView.bar.beginEditing()
@@ -120,6 +119,7 @@ Rectangle {
             font.pixelSize: 13
             font.bold: true
             text: cancelButton.text
+            Accessible.ignored: true
         }
     }
 

@@ -20,12 +20,13 @@ Rectangle {
         grouped: false
         // A selected row stays highlighted until the screen clears it.
         selectedIndex: view.controller.selectedRow
-        rowsTop: header.height
+        rowsTop: searchBar.height
         rowsBottom: 0
         interactive: view.controller.scrollEnabled
 
         SearchBarField {
-            id: header
+            id: searchBar
+            parent: table.headerSlot
             width: table.width
             bar: view.controller.uiSearchBar
         }

@@ -35,6 +35,7 @@ Item {
         font.pixelSize: 17
         font.bold: true
         text: content.text
+        Accessible.ignored: true
     }
 
     PlainText {
@@ -48,6 +49,7 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 17
         text: content.detailText
+        Accessible.ignored: true
     }
 
     MoreChevron {

@@ -30,6 +30,7 @@ Rectangle {
         text: frameItem.textView.text
         EnterKey.type: frameItem.textView.returnKeyType
         Accessible.name: "建议内容"
+        Accessible.description: frameItem.textView.placeholder
 
         onTextChanged: {
             if (text !== frameItem.textView.text)
@@ -73,5 +74,7 @@ Rectangle {
         color: frameItem.textView.placeholderColor
         font: frameItem.textView.font
         text: frameItem.textView.placeholder
+        // The text view's description says it.
+        Accessible.ignored: true
     }
 }

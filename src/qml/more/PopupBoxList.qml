@@ -67,6 +67,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 text: choice.modelData
+                Accessible.ignored: true
             }
         }
     }

@@ -30,6 +30,8 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: 15
         text: box.popup.selectContentLabel
+        // The box's button, over the whole box, is read by the choice.
+        Accessible.ignored: true
     }
 
     Image {

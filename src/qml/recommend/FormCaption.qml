@@ -2,7 +2,7 @@ import QtQuick
 import Brisa
 
 // A caption of the recommendation forms: 15-pixel text, vertically centred in its frame.
-PlainText {
+CaptionText {
     property rect frame
 
     x: frame.x

@@ -9,9 +9,11 @@ RecommendForm {
     FormCaption {
         frame: form.frames.mainPhoneLabel
         text: "主号码"
+        labelFor: mainPhoneTextField
     }
 
     RecommendNumberField {
+        id: mainPhoneTextField
         objectName: "mainPhoneTextField"
         fieldState: (form.controller as QinyouNetViewController).mainPhoneTextField
         frame: form.frames.mainPhoneTextField
@@ -20,9 +22,11 @@ RecommendForm {
     FormCaption {
         frame: form.frames.subPhoneLabel
         text: "子号码"
+        labelFor: subPhoneTextField
     }
 
     RecommendNumberField {
+        id: subPhoneTextField
         objectName: "subPhoneTextField"
         fieldState: (form.controller as QinyouNetViewController).subPhoneTextField
         frame: form.frames.subPhoneTextField
@@ -31,9 +35,11 @@ RecommendForm {
     FormCaption {
         frame: form.frames.busiNameLabel
         text: "业务名称"
+        labelFor: busiNameTextview
     }
 
     ReadOnlyTextBox {
+        id: busiNameTextview
         objectName: "busiNameTextview"
         frame: form.frames.busiNameTextview
         horizontalInset: 8
@@ -43,9 +49,11 @@ RecommendForm {
     FormCaption {
         frame: form.frames.busiDescLabel
         text: "业务简介"
+        labelFor: busiDescTextView
     }
 
     ReadOnlyTextBox {
+        id: busiDescTextView
         objectName: "busiDescTextView"
         frame: form.frames.busiDescTextView
         horizontalInset: 8

@@ -2,12 +2,14 @@ import QtQuick
 import Brisa
 
 // A read-only text view placed by its frame: white, corners rounded at 5 and clipped, no
-// border, no scrolling.
+// border, no scrolling. A screen reader reads it as read-only text named by its caption
+// (accessibleLabel, which a CaptionText sets), its text as the value.
 Rectangle {
     id: box
 
     property rect frame
     property alias text: content.text
+    property string accessibleLabel
     property real horizontalInset: 10
     property real topInset: 8
 
@@ -34,5 +36,9 @@ Rectangle {
         color: "black"
         font.family: Theme.fontFamily
         font.pixelSize: 15
+        Accessible.role: Accessible.EditableText
+        Accessible.name: box.accessibleLabel
+        Accessible.readOnly: true
+        Accessible.multiLine: true
     }
 }
