@@ -34,13 +34,6 @@ void collectNodes(const QQuickItem *item, QList<QQuickItem *> &nodes)
     }
 }
 
-// A text input that shows dots for what is typed (TextInput.Password, PasswordEchoOnEdit).
-bool hidesInput(const QObject *object)
-{
-    const int echo = object->property("echoMode").toInt();
-    return object->inherits("QQuickTextInput") && (echo == 2 || echo == 3);
-}
-
 QAccessibleInterface *createForTraits(const QString &className, QObject *object)
 {
     // Asked once per class of the object, most derived first; answer at the first, before
@@ -48,7 +41,8 @@ QAccessibleInterface *createForTraits(const QString &className, QObject *object)
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
-    return AccessibleTraits::of(object) || hidesInput(object) ? new ItemAccessible(item) : nullptr;
+    const AccessibleTraits *traits = AccessibleTraits::of(object);
+    return traits && traits->wantsOwnNode() ? new ItemAccessible(item) : nullptr;
 }
 
 } // namespace
@@ -71,9 +65,26 @@ QObject *ItemAccessible::quickAccessible() const
     return quickAccessibleOf(object());
 }
 
+void ItemAccessible::renew(QQuickItem *item)
+{
+    if (!item)
+        return;
+    const AccessibleTraits *traits = AccessibleTraits::of(item);
+    const bool wanted = traits && traits->wantsOwnNode();
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+    if (node && (dynamic_cast<ItemAccessible *>(node) != nullptr) != wanted)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
+}
+
 bool ItemAccessible::isSecret() const
 {
-    return hidesInput(item());
+    const AccessibleTraits *traits = AccessibleTraits::of(item());
+    return traits && traits->isSecret();
+}
+
+bool ItemAccessible::isPressable() const
+{
+    return item()->metaObject()->indexOfSignal("clicked()") >= 0 && item()->isEnabled();
 }
 
 QWindow *ItemAccessible::window() const
@@ -161,6 +172,9 @@ QRect ItemAccessible::rect() const
 
 QAccessible::Role ItemAccessible::role() const
 {
+    const AccessibleTraits *traits = AccessibleTraits::of(item());
+    if (traits && traits->role() != QAccessible::NoRole)
+        return QAccessible::Role(traits->role());
     const QObject *quick = quickAccessible();
     const auto role = quick ? QAccessible::Role(quick->property("role").toInt()) : QAccessible::NoRole;
     return role == QAccessible::NoRole ? QAccessible::Client : role;
@@ -176,6 +190,14 @@ QAccessible::State ItemAccessible::state() const
         state.offscreen = true;
     state.focusable = item()->activeFocusOnTab() || isSecret();
     state.focused = item()->hasActiveFocus();
+    state.disabled = !item()->isEnabled();
+    if (const QObject *quick = quickAccessible()) {
+        state.selectable = quick->property("selectable").toBool();
+        state.selected = quick->property("selected").toBool();
+        state.checkable = quick->property("checkable").toBool();
+        state.checked = quick->property("checked").toBool();
+        state.readOnly = quick->property("readOnly").toBool();
+    }
     if (isSecret()) {
         state.editable = true;
         state.passwordEdit = true;
@@ -204,4 +226,30 @@ QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> ItemAccessible::
     if (control)
         found.append({ control, QAccessible::Label });
     return found;
+}
+
+void *ItemAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ActionInterface && isPressable())
+        return static_cast<QAccessibleActionInterface *>(this);
+    if (type == QAccessible::ValueInterface && role() == QAccessible::SpinBox)
+        return static_cast<QAccessibleValueInterface *>(this);
+    return QAccessibleObject::interface_cast(type);
+}
+
+QStringList ItemAccessible::actionNames() const
+{
+    return isPressable() ? QStringList { pressAction() } : QStringList();
+}
+
+void ItemAccessible::doAction(const QString &actionName)
+{
+    // A press is the control's click, as a tap gives it.
+    if (actionName == pressAction() && isPressable())
+        QMetaObject::invokeMethod(item(), "clicked");
+}
+
+QVariant ItemAccessible::currentValue() const
+{
+    return item()->property("value");
 }

@@ -4,21 +4,26 @@
 #include <QList>
 #include <QQuickItem>
 
-// The accessible node of an item that sets AccessibleTraits, and of a password field: what Qt
-// Quick's own node says (the role, name and description of its Accessible, its place in the
-// tree, its geometry and focus) and what the traits add: the label-for relation, the busy and
-// modal states. Qt Quick 6.4 reads a password field's typed text out as its value, and drops
-// its name; this node gives the field its name and only the masked text, with no text
-// interface. Qt Quick keeps its node class to itself, so this one walks the item tree the
-// same way: an item is in the tree when it has a node, and the items between nodes are
-// passed through.
-class ItemAccessible : public QAccessibleObject
+// The accessible node of an item whose AccessibleTraits want one of its own: what Qt Quick's
+// node says (the name and description of its Accessible, its role unless the traits give one,
+// its states, its place in the tree, its geometry and focus) and what the traits add: the
+// label-for relation, the busy and modal states, and a secret field's masked text. Qt Quick
+// 6.4 reads a password field's typed text out as its value and drops its name; this node names
+// it and gives only the dots, with no text interface. A control keeps its press; a spin box
+// gives its item's `value`. Qt Quick keeps its node class to itself, so this one walks the
+// item tree the same way: an item is in the tree when it has a Qt Quick Accessible that is
+// not ignored, and the items between nodes are passed through.
+class ItemAccessible : public QAccessibleObject,
+                       public QAccessibleActionInterface,
+                       public QAccessibleValueInterface
 {
 public:
     explicit ItemAccessible(QQuickItem *item);
 
-    // Serves the items that set traits from now on; call once, before any window is shown.
+    // Serves the items whose traits want it from now on; call once, before any window is shown.
     static void install();
+    // Drops the item's node, so that the next reader's question makes the right one.
+    static void renew(QQuickItem *item);
 
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
@@ -32,6 +37,17 @@ public:
     QAccessible::State state() const override;
     QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
 
 private:
     QQuickItem *item() const { return static_cast<QQuickItem *>(object()); }
@@ -39,4 +55,5 @@ private:
     QObject *quickAccessible() const;
     QList<QQuickItem *> childItems() const;
     bool isSecret() const;
+    bool isPressable() const;
 };

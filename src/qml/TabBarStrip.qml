@@ -40,9 +40,8 @@ Rectangle {
                 width: parent.width / strip.tabBarController.count
                 height: parent.height
                 text: tabItem ? tabItem.title : ""
-                Accessible.role: Accessible.PageTab
-                // A button resets its node's role when accessibility comes on; keep the tab's.
-                Accessible.onRoleChanged: if (Accessible.role !== Accessible.PageTab) Accessible.role = Accessible.PageTab
+                // A button's own role wins over Accessible.role.
+                AccessibleTraits.role: Accessible.PageTab
                 Accessible.name: text
                 Accessible.selectable: true
                 Accessible.selected: selected

@@ -12,11 +12,9 @@ AbstractButton {
     property bool multiline: false
 
     focusPolicy: Qt.TabFocus
-    // A row that takes no touch is read as text, not as a button. A button resets its node's
-    // role when accessibility comes on; keep this one.
-    readonly property int accessibleRole: enabled ? Accessible.Button : Accessible.StaticText
-    Accessible.role: accessibleRole
-    Accessible.onRoleChanged: if (Accessible.role !== accessibleRole) Accessible.role = accessibleRole
+    // A row that takes no touch is read as text, not as a button (whose own role wins over
+    // Accessible.role).
+    AccessibleTraits.role: enabled ? Accessible.NoRole : Accessible.StaticText
     Accessible.name: text
 
     background: Rectangle {

@@ -49,9 +49,8 @@ Item {
                     visibleItemCount: 5
                     wrap: false
                     model: content.controller.pickerViewNumberOfRowsInComponent(component)
-                    Accessible.role: Accessible.SpinBox
-                    // A control resets its node's role when accessibility comes on; keep this one.
-                    Accessible.onRoleChanged: if (Accessible.role !== Accessible.SpinBox) Accessible.role = Accessible.SpinBox
+                    // A control's own role wins over Accessible.role.
+                    AccessibleTraits.role: Accessible.SpinBox
                     Accessible.name: component === 0 ? "年份" : "月份"
                     // Read by the accessible node as the wheel's value.
                     readonly property string value: content.controller.pickerViewTitleForRowForComponent(

@@ -23,6 +23,8 @@ PlainTextField {
     rightPadding: clearButton.visible ? clearButton.width + 6 : 8
     font.family: Theme.fontFamily
     font.pixelSize: 15
+    // Qt Quick would read the typed password out.
+    AccessibleTraits.secret: echoMode !== TextInput.Normal
 
     background: Rectangle {
         radius: 7

@@ -30,7 +30,9 @@ Rectangle {
         text: frameItem.textView.text
         EnterKey.type: frameItem.textView.returnKeyType
         Accessible.name: "建议内容"
-        Accessible.description: frameItem.textView.placeholder
+        // Drawn by the view below (PlainTextArea draws none); the text area's node reads it
+        // as its description.
+        placeholderText: frameItem.textView.placeholder
 
         onTextChanged: {
             if (text !== frameItem.textView.text)
