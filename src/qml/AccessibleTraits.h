@@ -26,7 +26,10 @@ class AccessibleTraits : public QObject
 
 public:
     explicit AccessibleTraits(QObject *attachee);
-    static AccessibleTraits *qmlAttachedProperties(QObject *attachee) { return new AccessibleTraits(attachee); }
+    static AccessibleTraits *qmlAttachedProperties(QObject *attachee)
+    {
+        return new AccessibleTraits(attachee);
+    }
     // The traits an item has set; nullptr for none.
     static AccessibleTraits *of(const QObject *item);
 

@@ -20,7 +20,8 @@ QObject *quickAccessibleOf(const QObject *item)
 QAccessibleInterface *nodeOf(QQuickItem *item)
 {
     const QObject *quick = quickAccessibleOf(item);
-    return quick && !quick->property("ignored").toBool() ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return quick && !quick->property("ignored").toBool() ? QAccessible::queryAccessibleInterface(item)
+                                                         : nullptr;
 }
 
 // Below `item`, the nearest items that have a node of their own, in the items' order.
@@ -114,7 +115,8 @@ QList<QQuickItem *> ItemAccessible::childItems() const
 QAccessibleInterface *ItemAccessible::child(int index) const
 {
     const QList<QQuickItem *> nodes = childItems();
-    return index >= 0 && index < nodes.size() ? QAccessible::queryAccessibleInterface(nodes.at(index)) : nullptr;
+    return index >= 0 && index < nodes.size() ? QAccessible::queryAccessibleInterface(nodes.at(index))
+                                              : nullptr;
 }
 
 int ItemAccessible::childCount() const

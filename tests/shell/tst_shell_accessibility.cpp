@@ -116,10 +116,12 @@ bool TestAccessibility::reset()
     if (m_progress)
         m_progress->dismissWithClickedButtonIndex(0, false);
     for (AlertView *alert : overlays()->shownAlerts())
-        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex() >= 0 ? alert->cancelButtonIndex() : 0, false);
+        alert->dismissWithClickedButtonIndex(
+            alert->cancelButtonIndex() >= 0 ? alert->cancelButtonIndex() : 0, false);
     for (ActionSheet *sheet : overlays()->shownSheets())
         sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
-    if (!QTest::qWaitFor([this] { return !overlays()->isModal() && overlays()->shownToasts().isEmpty(); }, 8000))
+    if (!QTest::qWaitFor(
+            [this] { return !overlays()->isModal() && overlays()->shownToasts().isEmpty(); }, 8000))
         return false;
     TabBarController *tabs = m_client.delegate().tabBarController();
     for (int tab = tabs->count() - 1; tab >= 0; --tab) {
@@ -208,8 +210,9 @@ bool TestAccessibility::loginScreen()
 {
     if (LoginGate::storedLogin())
         return false; // the login screen is offered only while nobody is logged in
-    return accountTab() && app().tap("userRow0") && app().waitForItem("sheetButton0") && app().tap("sheetButton0")
-        && app().waitForScreen(2, "用户登录") && app().type("userPhoneText", ServiceProcess::demoPhone())
+    return accountTab() && app().tap("userRow0") && app().waitForItem("sheetButton0")
+        && app().tap("sheetButton0") && app().waitForScreen(2, "用户登录")
+        && app().type("userPhoneText", ServiceProcess::demoPhone())
         && app().type("userPwdText", ServiceProcess::demoPassword());
 }
 
@@ -228,7 +231,8 @@ bool TestAccessibility::bankInformation()
 bool TestAccessibility::records()
 {
     return loggedIn() && accountTab() && app().tap("userRow2") && app().waitForScreen(2, "推荐记录")
-        && app().tap("rightBarButton") && app().waitForText("resultMonths0", BRISAUtil::lastMonth(), answerTimeoutMs);
+        && app().tap("rightBarButton")
+        && app().waitForText("resultMonths0", BRISAUtil::lastMonth(), answerTimeoutMs);
 }
 
 bool TestAccessibility::monthChooser()
@@ -351,8 +355,8 @@ void TestAccessibility::everyStopReads()
         QVERIFY(toast);
         QCOMPARE(toast->role(), QAccessible::AlertMessage);
         QCOMPARE(toast->text(QAccessible::Name), overlays()->shownToasts().constFirst()->text());
-        const bool announced = std::any_of(AccessibilityTree::events().cbegin(), AccessibilityTree::events().cend(),
-            [&](const AccessibilityTree::Event &event) {
+        const bool announced = std::any_of(AccessibilityTree::events().cbegin(),
+            AccessibilityTree::events().cend(), [&](const AccessibilityTree::Event &event) {
                 return event.type == QAccessible::Alert && event.object == toast->object();
             });
         QVERIFY2(announced, "the toast is not announced");
@@ -373,11 +377,12 @@ void TestAccessibility::everyStopReads()
         const AlertView *alert = overlays()->shownAlerts().constLast();
         const QString title = alert->title().isEmpty() ? alert->message() : alert->title();
         QCOMPARE(panel->text(QAccessible::Name), title);
-        QVERIFY2(AccessibilityTree::spokenWithin(panel).contains(AccessibilityTree::oneLine(alert->message())),
+        QVERIFY2(
+            AccessibilityTree::spokenWithin(panel).contains(AccessibilityTree::oneLine(alert->message())),
             "the alert's message is not read from its node");
         QCOMPARE(bool(panel->state().busy), overlay == Overlay::ProgressAlert);
-        const bool announced = std::any_of(AccessibilityTree::events().cbegin(), AccessibilityTree::events().cend(),
-            [&](const AccessibilityTree::Event &event) {
+        const bool announced = std::any_of(AccessibilityTree::events().cbegin(),
+            AccessibilityTree::events().cend(), [&](const AccessibilityTree::Event &event) {
                 return event.type == QAccessible::Alert && event.object == panelItem;
             });
         QVERIFY2(announced, "the alert is not announced");

@@ -140,7 +140,8 @@ namespace detail {
 
 inline bool isTextItem(const QObject *item)
 {
-    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput");
+    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit")
+        || item->inherits("QQuickTextInput");
 }
 
 inline bool effectivelyShown(const QQuickItem *item)
@@ -241,8 +242,9 @@ inline void auditTexts(QQuickItem *item, const QSet<QObject *> &reached, QString
 inline void auditNode(QAccessibleInterface *node, QStringList &faults)
 {
     const QObject *object = node->object();
-    const QString where = roleName(node->role()) + QStringLiteral(" '") + oneLine(node->text(QAccessible::Name))
-        + QStringLiteral("' (") + (object ? object->objectName() : QString()) + u')';
+    const QString where = roleName(node->role()) + QStringLiteral(" '")
+        + oneLine(node->text(QAccessible::Name)) + QStringLiteral("' (")
+        + (object ? object->objectName() : QString()) + u')';
     const bool generic = node->role() == QAccessible::NoRole || node->role() == QAccessible::Client;
     const bool showsText = object && !oneLine(object->property("text").toString()).isEmpty();
     const QQuickItem *item = qobject_cast<const QQuickItem *>(object);
