@@ -3,13 +3,14 @@ import QtQuick
 import Brisa
 
 // The records form: two month fields and, after a query with results, the results title and
-// table below them.
+// table below them; the switch on the title's line shows the same results as a chart instead.
 Rectangle {
     id: view
 
     required property UserQueryController controller
 
     readonly property TableRowModel resultsTable: controller.resultsTable
+    readonly property RecordsChartModel resultsChart: controller.resultsChart
 
     color: Theme.bgGrayColor
 
@@ -67,7 +68,7 @@ Rectangle {
         y: 170
         width: view.width - 23
         height: 190
-        visible: view.resultsTable !== null
+        visible: view.resultsTable !== null && !view.controller.showsChart
         clip: true
         model: view.resultsTable
         boundsBehavior: Flickable.DragOverBounds
@@ -135,5 +136,24 @@ Rectangle {
         height: 40
         visible: view.resultsTable !== null
         text: "查询结果"
+    }
+
+    RecordsChartView {
+        objectName: "resultsChart"
+        x: 11
+        y: 170
+        width: view.width - 23
+        height: 190
+        visible: view.resultsChart !== null && view.controller.showsChart
+        bars: view.resultsChart
+    }
+
+    ResultsLookSwitch {
+        objectName: "resultsLook"
+        x: view.width - 10 - width
+        y: 144
+        visible: view.resultsTable !== null
+        chart: view.controller.showsChart
+        onChosen: showsChart => view.controller.showsChart = showsChart
     }
 }
