@@ -21,7 +21,8 @@ std::int64_t saturatedSum(std::int64_t sum, std::int64_t count)
 
 QString countPhrase(const char *what, const std::optional<std::int64_t> &count)
 {
-    return QString::fromUtf8(what) + (count ? QString::number(*count) + QStringLiteral("笔") : QStringLiteral("未知"));
+    return QString::fromUtf8(what)
+        + (count ? QString::number(*count) + QStringLiteral("笔") : QStringLiteral("未知"));
 }
 
 Bar barOf(const QJsonObject &month)
@@ -32,9 +33,11 @@ Bar barOf(const QJsonObject &month)
     bar.succeeded = JsonScalars::countOf(month.value(u"succRecommend"));
     bar.failed = JsonScalars::countOf(month.value(u"failRecommend"));
     bar.unknown = !bar.total || !bar.succeeded || !bar.failed;
-    bar.totalLabel = (bar.total ? shortCount(*bar.total) : QString()) + (bar.unknown ? QStringLiteral("?") : QString());
-    bar.accessibleName = bar.months + QStringLiteral("：") + countPhrase("推荐", bar.total) + QStringLiteral("，")
-        + countPhrase("成功", bar.succeeded) + QStringLiteral("，") + countPhrase("失败", bar.failed);
+    bar.totalLabel
+        = (bar.total ? shortCount(*bar.total) : QString()) + (bar.unknown ? QStringLiteral("?") : QString());
+    bar.accessibleName = bar.months + QStringLiteral("：") + countPhrase("推荐", bar.total)
+        + QStringLiteral("，") + countPhrase("成功", bar.succeeded) + QStringLiteral("，")
+        + countPhrase("失败", bar.failed);
     return bar;
 }
 

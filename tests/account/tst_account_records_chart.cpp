@@ -1,10 +1,18 @@
 // The records chart as a function of the answer: which bars it draws and how tall, split into
-// which parts, what it writes above and under them, what a screen reader hears, and the sums.
+// which parts, what it writes above and under them, what a screen reader hears, and the sums;
+// and the records screen's chart of its results, against answers made to order on a loopback
+// server: made with the table, gone with it, and the chosen look kept from query to query.
 #include "RecordsChart.h"
+#include "RecordsChartModel.h"
+#include "SoapConnection.h"
+#include "UserQueryController.h"
+#include "support/CannedService.h"
+#include "support/ScreenHarness.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTest>
 
 using namespace RecordsChart;
@@ -18,10 +26,11 @@ struct Heights
     double failed;
 };
 
-QString month(const QString &months, const QJsonValue &total, const QJsonValue &succeeded, const QJsonValue &failed)
+QString month(
+    const QString &months, const QJsonValue &total, const QJsonValue &succeeded, const QJsonValue &failed)
 {
-    const QJsonObject element { { "months", months }, { "totalRecommend", total }, { "succRecommend", succeeded },
-        { "failRecommend", failed } };
+    const QJsonObject element { { "months", months }, { "totalRecommend", total },
+        { "succRecommend", succeeded }, { "failRecommend", failed } };
     return QString::fromUtf8(QJsonDocument(element).toJson(QJsonDocument::Compact));
 }
 
@@ -49,6 +58,9 @@ class TestRecordsChart : public QObject
 {
     Q_OBJECT
 
+    // First of all members: the screens' credentials are kept in this process's memory.
+    MemoryCredentialStore m_credentials;
+
 private slots:
     void barsOfTheAnswer_data();
     void barsOfTheAnswer();
@@ -56,6 +68,10 @@ private slots:
     void screenReaderHearsEveryCount();
     void shortCounts_data();
     void shortCounts();
+    void screenChartsItsResultsAndKeepsTheLook();
+
+private:
+    void query(UserQueryController *screen, const QString &answer);
 };
 
 void TestRecordsChart::barsOfTheAnswer_data()
@@ -67,14 +83,17 @@ void TestRecordsChart::barsOfTheAnswer_data()
     QTest::addColumn<QList<bool>>("unknown");
     QTest::addColumn<QString>("sums");
 
-    QTest::newRow("ordinary months")
-        << list({ month("202401", 4, 3, 1), month("202402", 8, 6, 2), month("202403", "2", "2", "0") })
-        << QStringList { "202401", "202402", "202403" }
-        << QList<Heights> { { 0.5, 0.375, 0.125 }, { 1, 0.75, 0.25 }, { 0.25, 0.25, 0 } }
-        << QStringList { "4", "8", "2" } << QList<bool> { false, false, false } << sums(14, 11, 3);
+    QTest::newRow("ordinary months") << list(
+        { month("202401", 4, 3, 1), month("202402", 8, 6, 2), month("202403", "2", "2", "0") })
+                                     << QStringList { "202401", "202402", "202403" }
+                                     << QList<Heights> { { 0.5, 0.375, 0.125 }, { 1, 0.75, 0.25 },
+                                            { 0.25, 0.25, 0 } }
+                                     << QStringList { "4", "8", "2" } << QList<bool> { false, false, false }
+                                     << sums(14, 11, 3);
     QTest::newRow("zeros") << list({ month("202401", 0, 0, 0), month("202402", "0", "0", "0") })
-                           << QStringList { "202401", "202402" } << QList<Heights> { { 0, 0, 0 }, { 0, 0, 0 } }
-                           << QStringList { "0", "0" } << QList<bool> { false, false } << sums(0, 0, 0);
+                           << QStringList { "202401", "202402" }
+                           << QList<Heights> { { 0, 0, 0 }, { 0, 0, 0 } } << QStringList { "0", "0" }
+                           << QList<bool> { false, false } << sums(0, 0, 0);
     QTest::newRow("all failed") << list({ month("202401", 3, 0, 3), month("202402", 6, 0, 6) })
                                 << QStringList { "202401", "202402" }
                                 << QList<Heights> { { 0.5, 0, 0.5 }, { 1, 0, 1 } } << QStringList { "3", "6" }
@@ -89,8 +108,8 @@ void TestRecordsChart::barsOfTheAnswer_data()
         << QStringList { "?", "4?", "?", "?", "?" } << QList<bool> { true, true, true, true, true }
         << sums(4, 3, 3);
     QTest::newRow("one month") << list({ month("201203", 5, 3, 2) }) << QStringList { "201203" }
-                               << QList<Heights> { { 1, 0.6, 0.4 } } << QStringList { "5" } << QList<bool> { false }
-                               << sums(5, 3, 2);
+                               << QList<Heights> { { 1, 0.6, 0.4 } } << QStringList { "5" }
+                               << QList<bool> { false } << sums(5, 3, 2);
 
     // Three years, a recommendation more each month, every third one failed.
     QStringList threeYears;
@@ -99,15 +118,16 @@ void TestRecordsChart::barsOfTheAnswer_data()
     QStringList threeYearsLabels;
     qint64 failedInThreeYears = 0;
     for (int i = 1; i <= 36; ++i) {
-        const QString name = QStringLiteral("%1%2").arg(2021 + (i - 1) / 12).arg((i - 1) % 12 + 1, 2, 10, QChar(u'0'));
+        const QString name
+            = QStringLiteral("%1%2").arg(2021 + (i - 1) / 12).arg((i - 1) % 12 + 1, 2, 10, QChar(u'0'));
         threeYears << month(name, i, i - i / 3, i / 3);
         threeYearsMonths << name;
         threeYearsHeights.append({ i / 36.0, (i - i / 3) / 36.0, (i / 3) / 36.0 });
         threeYearsLabels << QString::number(i);
         failedInThreeYears += i / 3;
     }
-    QTest::newRow("36 months") << list(threeYears) << threeYearsMonths << threeYearsHeights << threeYearsLabels
-                               << QList<bool>(36, false)
+    QTest::newRow("36 months") << list(threeYears) << threeYearsMonths << threeYearsHeights
+                               << threeYearsLabels << QList<bool>(36, false)
                                << sums(666, 666 - failedInThreeYears, failedInThreeYears);
 
     // Up to the largest count a JSON number holds exactly; one beyond it is not a count.
@@ -126,21 +146,21 @@ void TestRecordsChart::barsOfTheAnswer_data()
     QTest::newRow("parts that do not add up")
         << list({ month("202401", 5, 4, 3), month("202402", 5, 1, 1), month("202403", 2, 7, 0) })
         << QStringList { "202401", "202402", "202403" }
-        << QList<Heights> { { 1, 0.8, 0.2 }, { 1, 0.2, 0.2 }, { 0.4, 0.4, 0 } } << QStringList { "5", "5", "2" }
-        << QList<bool> { false, false, false } << sums(12, 12, 4);
+        << QList<Heights> { { 1, 0.8, 0.2 }, { 1, 0.2, 0.2 }, { 0.4, 0.4, 0 } }
+        << QStringList { "5", "5", "2" } << QList<bool> { false, false, false } << sums(12, 12, 4);
 
     // The same months as the table: elements that are no objects have no bar.
     QTest::newRow("elements that are no objects")
         << u'[' + QStringLiteral("5,") + month("202401", 2, 1, 1) + QStringLiteral(",null]")
         << QStringList { "202401" } << QList<Heights> { { 1, 0.5, 0.5 } } << QStringList { "2" }
         << QList<bool> { false } << sums(2, 1, 1);
-    QTest::newRow("missing month text") << R"([{"totalRecommend":1,"succRecommend":1,"failRecommend":0}])"
-                                        << QStringList { "" } << QList<Heights> { { 1, 1, 0 } } << QStringList { "1" }
-                                        << QList<bool> { false } << sums(1, 1, 0);
-    QTest::newRow("the empty list") << "[]" << QStringList() << QList<Heights>() << QStringList() << QList<bool>()
-                                    << sums(0, 0, 0);
-    QTest::newRow("no JSON") << "系统忙" << QStringList() << QList<Heights>() << QStringList() << QList<bool>()
-                             << sums(0, 0, 0);
+    QTest::newRow("missing month text")
+        << R"([{"totalRecommend":1,"succRecommend":1,"failRecommend":0}])" << QStringList { "" }
+        << QList<Heights> { { 1, 1, 0 } } << QStringList { "1" } << QList<bool> { false } << sums(1, 1, 0);
+    QTest::newRow("the empty list") << "[]" << QStringList() << QList<Heights>() << QStringList()
+                                    << QList<bool>() << sums(0, 0, 0);
+    QTest::newRow("no JSON") << "系统忙" << QStringList() << QList<Heights>() << QStringList()
+                             << QList<bool>() << sums(0, 0, 0);
 }
 
 void TestRecordsChart::barsOfTheAnswer()
@@ -176,11 +196,12 @@ void TestRecordsChart::screenReaderHearsEveryCount_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("numbers") << list({ month("202401", 12, 9, 3) }) << "202401：推荐12笔，成功9笔，失败3笔";
-    QTest::newRow("huge counts, every digit")
-        << list({ month("202401", "123456789", 123456789, 0) }) << "202401：推荐123456789笔，成功123456789笔，失败0笔";
+    QTest::newRow("huge counts, every digit") << list({ month("202401", "123456789", 123456789, 0) })
+                                              << "202401：推荐123456789笔，成功123456789笔，失败0笔";
     QTest::newRow("counts that are not numbers")
         << list({ month("202401", "很多", QJsonValue::Null, 2) }) << "202401：推荐未知，成功未知，失败2笔";
-    QTest::newRow("nothing but the month") << R"([{"months":"202401"}])" << "202401：推荐未知，成功未知，失败未知";
+    QTest::newRow("nothing but the month") << R"([{"months":"202401"}])"
+                                           << "202401：推荐未知，成功未知，失败未知";
 }
 
 void TestRecordsChart::screenReaderHearsEveryCount()
@@ -215,5 +236,55 @@ void TestRecordsChart::shortCounts()
     QTEST(shortCount(count), "text");
 }
 
-QTEST_GUILESS_MAIN(TestRecordsChart)
+void TestRecordsChart::query(UserQueryController *screen, const QString &answer)
+{
+    CannedService::running()->answer(answer);
+    screen->searchButtonPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), 8000);
+}
+
+void TestRecordsChart::screenChartsItsResultsAndKeepsTheLook()
+{
+    StoredCredentials::logIn(QStringLiteral("13800138000"), QStringLiteral("secret"));
+    ScreenHarness harness;
+    auto *screen = harness.push(new UserQueryController);
+    QVERIFY(!screen->showsChart());
+    QVERIFY(!screen->resultsChart());
+
+    query(screen, list({ "5", month("201202", 5, 3, 2), month("201203", "7", "多", "0") }));
+    QPointer<RecordsChartModel> first = screen->resultsChart();
+    QVERIFY(first);
+    QCOMPARE(first->count(), 2);
+    for (int row = 0; row < first->count(); ++row)
+        QCOMPARE(first->chart().bars.at(row).months, screen->resultData().at(row));
+    QCOMPARE(first->sumsLine(), sums(12, 3, 2));
+    QVERIFY(first->anyUnknown());
+    QCOMPARE(first->data(first->index(1), RecordsChartModel::AccessibleNameRole).toString(),
+        QStringLiteral("201203：推荐7笔，成功未知，失败0笔"));
+
+    // The agent chose the chart; the next results come as a chart again, of their own.
+    screen->setShowsChart(true);
+    query(screen, list({ month("201203", 1, 1, 0) }));
+    QVERIFY(screen->showsChart());
+    QVERIFY(screen->resultsChart() && screen->resultsChart() != first);
+    QCOMPARE(screen->resultsChart()->count(), 1);
+    QTRY_VERIFY2(first.isNull(), "the first chart is gone with its table");
+
+    // No results, no chart; the look stays chosen.
+    query(screen, "[]");
+    QVERIFY(!screen->resultsChart());
+    harness.dismissAll();
+    query(screen, list({ month("201203", 1, 1, 0) }));
+    QVERIFY(screen->resultsChart());
+    CannedService::running()->resetConnections();
+    screen->searchButtonPressed();
+    QVERIFY2(!screen->resultsChart(), "old results leave before the query asks");
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), 8000);
+    QCOMPARE(harness.topAlertMessage(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
+    QVERIFY(!screen->resultsChart());
+    QVERIFY(screen->showsChart());
+    StoredCredentials::clear();
+}
+
+ACCOUNT_CANNED_TEST_MAIN(TestRecordsChart)
 #include "tst_account_records_chart.moc"

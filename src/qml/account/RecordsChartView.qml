@@ -13,7 +13,7 @@ Rectangle {
 
     readonly property int barCount: bars ? bars.count : 0
     // The narrowest place of a month: room for its text under the bar.
-    readonly property int narrowestSlot: 40
+    readonly property int narrowestSlot: 44
     readonly property int slotWidth: Math.max(narrowestSlot, Math.floor(plot.width / Math.max(1, barCount)))
     readonly property int barWidth: Math.max(16, Math.min(32, Math.round(slotWidth * 0.55)))
     readonly property int labelSize: 11
@@ -44,6 +44,9 @@ Rectangle {
         height: 20
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+        // Long sums shrink a little before they are cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 11
         font.family: Theme.fontFamily
         font.pixelSize: 14
         color: "black"
@@ -56,8 +59,8 @@ Rectangle {
         readonly property int totalLabelHeight: 14
         readonly property int monthLabelHeight: 16
         // The bars stand on this line; the full height reaches up to under the top label.
-        readonly property int baseline: height - monthLabelHeight - 4
-        readonly property int fullHeight: baseline - totalLabelHeight - 2
+        readonly property int groundLine: height - monthLabelHeight - 4
+        readonly property int fullHeight: groundLine - totalLabelHeight - 2
 
         function pixels(fraction: real): int {
             // A count above 0 shows at least a line, however small it is beside the largest.
@@ -76,7 +79,7 @@ Rectangle {
         clip: true
 
         Rectangle {
-            y: plot.baseline
+            y: plot.groundLine
             width: plot.contentWidth
             height: 1
             color: Theme.lightGrayColor
@@ -112,7 +115,7 @@ Rectangle {
                     // The whole total, seen only where the parts do not fill it.
                     Rectangle {
                         x: slot.barX
-                        y: plot.baseline - slot.totalPixels
+                        y: plot.groundLine - slot.totalPixels
                         width: chart.barWidth
                         height: slot.totalPixels
                         color: Theme.rowSeparatorColor
@@ -121,7 +124,7 @@ Rectangle {
                     Rectangle {
                         objectName: "chartSucceeded" + slot.index
                         x: slot.barX
-                        y: plot.baseline - slot.succeededPixels
+                        y: plot.groundLine - slot.succeededPixels
                         width: chart.barWidth
                         height: slot.succeededPixels
                         color: Theme.navigationBarBgColor
@@ -130,7 +133,7 @@ Rectangle {
                     Rectangle {
                         objectName: "chartFailed" + slot.index
                         x: slot.barX
-                        y: plot.baseline - slot.succeededPixels - slot.failedPixels
+                        y: plot.groundLine - slot.succeededPixels - slot.failedPixels
                         width: chart.barWidth
                         height: slot.failedPixels
                         color: Theme.destructiveColor
@@ -138,7 +141,7 @@ Rectangle {
 
                     PlainText {
                         objectName: "chartTotal" + slot.index
-                        y: plot.baseline - slot.totalPixels - plot.totalLabelHeight - 1
+                        y: plot.groundLine - slot.totalPixels - plot.totalLabelHeight - 1
                         width: slot.width
                         height: plot.totalLabelHeight
                         horizontalAlignment: Text.AlignHCenter
@@ -153,7 +156,7 @@ Rectangle {
 
                     PlainText {
                         objectName: "chartMonth" + slot.index
-                        y: plot.baseline + 2
+                        y: plot.groundLine + 2
                         width: slot.width
                         height: plot.monthLabelHeight
                         horizontalAlignment: Text.AlignHCenter
