@@ -186,7 +186,7 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming()
     QVERIFY(
         client.waitClosed(int(std::chrono::milliseconds(ServiceLimits::lingerAfterRefusal).count()) + 5000));
     // Unpacking stopped at the limit: far less than the 64 MiB the bomb holds.
-    QVERIFY2(peakMemoryKiB(m_service.processId()) - peakBefore < 24 * 1024,
+    QVERIFY2(peakMemoryKiB(m_service.processId()) - peakBefore < qint64(24) * 1024,
         qPrintable(
             QStringLiteral("peak grew by %1 KiB").arg(peakMemoryKiB(m_service.processId()) - peakBefore)));
 }
@@ -309,6 +309,7 @@ void ServerAbuseTest::stopsPromptlyUnderAttack()
     ServiceUnderTest service(options);
     QVERIFY(service.isReady());
     std::vector<std::unique_ptr<LoopbackClient>> idle;
+    idle.reserve(workers);
     for (int i = 0; i < workers; ++i)
         idle.push_back(std::make_unique<LoopbackClient>(service.port()));
     LoopbackClient dripping(service.port());
@@ -379,6 +380,7 @@ void ServerAbuseTest::concurrentLoginsFromOneAddressPass()
     QVERIFY(service.isReady());
     constexpr int clients = 2 * LoginThrottle::freeFailuresPerAddress;
     std::vector<std::thread> threads;
+    threads.reserve(clients);
     std::atomic<int> accepted = 0;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&] {
