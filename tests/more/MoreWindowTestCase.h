@@ -165,8 +165,7 @@ inline void MoreWindowTestCase::snapshot(const QString &fileName)
 
 // main() for an end-to-end test: its own XDG folders and the software renderer before the
 // application, the real service started and made the client's endpoint.
-template <typename TestClass>
-int runMoreWindowTest(int argc, char **argv)
+template<typename TestClass> int runMoreWindowTest(int argc, char **argv)
 {
     static PrivateDesktop privateDesktop;
     TestClass::useDesktop(&privateDesktop);
