@@ -111,7 +111,7 @@ void TestRecordsChart::barsOfTheAnswer_data()
                                << QList<Heights> { { 1, 0.6, 0.4 } } << QStringList { "5" }
                                << QList<bool> { false } << sums(5, 3, 2);
 
-    // Three years, a recommendation more each month, every third one failed.
+    // Three years, a recommendation more each month.
     QStringList threeYears;
     QStringList threeYearsMonths;
     QList<Heights> threeYearsHeights;
@@ -120,11 +120,13 @@ void TestRecordsChart::barsOfTheAnswer_data()
     for (int i = 1; i <= 36; ++i) {
         const QString name
             = QStringLiteral("%1%2").arg(2021 + (i - 1) / 12).arg((i - 1) % 12 + 1, 2, 10, QChar(u'0'));
-        threeYears << month(name, i, i - i / 3, i / 3);
+        // Every third recommendation failed.
+        const int failed = i / 3;
+        threeYears << month(name, i, i - failed, failed);
         threeYearsMonths << name;
-        threeYearsHeights.append({ i / 36.0, (i - i / 3) / 36.0, (i / 3) / 36.0 });
+        threeYearsHeights.append({ i / 36.0, (i - failed) / 36.0, failed / 36.0 });
         threeYearsLabels << QString::number(i);
-        failedInThreeYears += i / 3;
+        failedInThreeYears += failed;
     }
     QTest::newRow("36 months") << list(threeYears) << threeYearsMonths << threeYearsHeights
                                << threeYearsLabels << QList<bool>(36, false)
