@@ -3,13 +3,14 @@ import QtQuick
 import Brisa
 
 // The records form: two month fields and, after a query with results, the results title and
-// table below them.
+// table below them; the switch on the title's line shows the same results as a chart instead.
 Rectangle {
     id: view
 
     required property UserQueryController controller
 
     readonly property TableRowModel resultsTable: controller.resultsTable
+    readonly property RecordsChartModel resultsChart: controller.resultsChart
 
     color: Theme.bgGrayColor
 
@@ -64,7 +65,7 @@ Rectangle {
         onClicked: view.controller.textFieldDidBeginEditing(2)
     }
 
-    // Before the results in the file, as it stands above them: a screen reader reads in this
+    // Before the results in the file, as they stand above them: a screen reader reads in this
     // order.
     Caption {
         id: resultsTitle
@@ -77,6 +78,15 @@ Rectangle {
         text: "查询结果"
     }
 
+    ResultsLookSwitch {
+        objectName: "resultsLook"
+        x: view.width - 10 - width
+        y: 144
+        visible: view.resultsTable !== null
+        chart: view.controller.showsChart
+        onChosen: showsChart => view.controller.showsChart = showsChart
+    }
+
     ListView {
         id: results
         objectName: "resultsTable"
@@ -84,7 +94,7 @@ Rectangle {
         y: 170
         width: view.width - 23
         height: 190
-        visible: view.resultsTable !== null
+        visible: view.resultsTable !== null && !view.controller.showsChart
         clip: true
         model: view.resultsTable
         boundsBehavior: Flickable.DragOverBounds
@@ -150,5 +160,15 @@ Rectangle {
                 color: Theme.lightGrayColor
             }
         }
+    }
+
+    RecordsChartView {
+        objectName: "resultsChart"
+        x: 11
+        y: 170
+        width: view.width - 23
+        height: 190
+        visible: view.resultsChart !== null && view.controller.showsChart
+        bars: view.resultsChart
     }
 }
