@@ -76,6 +76,7 @@ private:
     bool personalInformation();
     bool bankInformation();
     bool records();
+    bool recordsChart();
     bool monthChooser();
     bool progressAlert();
     bool moreMenu();
@@ -235,6 +236,11 @@ bool TestAccessibility::records()
         && app().waitForText("resultMonths0", BRISAUtil::lastMonth(), answerTimeoutMs);
 }
 
+bool TestAccessibility::recordsChart()
+{
+    return records() && app().tap("resultsChartButton") && app().waitForItem("chartBar0");
+}
+
 bool TestAccessibility::monthChooser()
 {
     return records() && app().tap("startDateText") && app().waitForItem("yearWheel");
@@ -315,6 +321,7 @@ void TestAccessibility::everyStopReads_data()
     QTest::newRow("personal information") << &TestAccessibility::personalInformation << Overlay::None;
     QTest::newRow("bank information") << &TestAccessibility::bankInformation << Overlay::None;
     QTest::newRow("records") << &TestAccessibility::records << Overlay::None;
+    QTest::newRow("records chart") << &TestAccessibility::recordsChart << Overlay::None;
     QTest::newRow("month chooser") << &TestAccessibility::monthChooser << Overlay::Sheet;
     QTest::newRow("progress alert") << &TestAccessibility::progressAlert << Overlay::ProgressAlert;
     // The More tab.

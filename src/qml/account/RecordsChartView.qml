@@ -152,6 +152,8 @@ Rectangle {
                         font.bold: slot.unknown
                         color: slot.unknown ? Theme.accessoryColor : "black"
                         text: slot.totalLabel
+                        // The bar's node says it.
+                        Accessible.ignored: true
                     }
 
                     PlainText {
@@ -166,6 +168,7 @@ Rectangle {
                         font.pixelSize: chart.labelSize
                         color: Theme.detailTextColor
                         text: slot.months
+                        Accessible.ignored: true
                     }
                 }
             }
