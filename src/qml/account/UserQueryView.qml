@@ -11,6 +11,8 @@ Rectangle {
 
     readonly property TableRowModel resultsTable: controller.resultsTable
 
+    // Down to the results table's bottom once it is shown: a landscape window scrolls to it.
+    implicitHeight: results.visible ? results.y + results.height + 10 : 0
     color: Theme.bgGrayColor
 
     component Caption: PlainText {

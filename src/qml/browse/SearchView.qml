@@ -11,6 +11,13 @@ Rectangle {
 
     color: "white"
 
+    Binding {
+        target: view.controller
+        property: "viewSize"
+        value: Qt.size(view.width, view.height)
+        when: view.width > 0 && view.height > 0
+    }
+
     GroupedTable {
         id: table
         objectName: "searchTable"
