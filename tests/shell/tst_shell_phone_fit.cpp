@@ -211,7 +211,12 @@ bool TestPhoneFit::search()
 
 bool TestPhoneFit::searchEditing()
 {
-    return search() && tapShown("searchField") && app().waitForItem("searchCancelButton");
+    // Scrolled to the last result, the field is out of sight: the keyboard reaches it by Tab.
+    if (!search())
+        return false;
+    WindowFit::reveal(lastOf("searchRow*"));
+    app().ui().findItem("searchField")->forceActiveFocus(Qt::TabFocusReason);
+    return app().waitForItem("searchCancelButton");
 }
 
 bool TestPhoneFit::busiList()
@@ -348,7 +353,7 @@ void TestPhoneFit::everyStopFitsTheWindow()
         // Everything of the screen in sight below the search bar.
         QQuickItem *overlay = app().ui().findItem("disableViewOverlay");
         QVERIFY(overlay);
-        QCOMPARE(overlay->opacity(), 0.6);
+        QTRY_COMPARE(overlay->opacity(), 0.6);
         QQuickItem *area = app().ui().findItem("screenArea");
         const QRectF results = WindowFit::shownRect(area).adjusted(0, 40, 0, 0);
         QVERIFY2(WindowFit::shownRect(overlay) == results, qPrintable(WindowFit::describe(overlay)));

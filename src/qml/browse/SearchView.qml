@@ -50,6 +50,8 @@ Rectangle {
             visible: dimming.inView
             color: dimming.backgroundColor
             opacity: dimming.alpha
+            // The field taking the keyboard comes into sight, and the dimming with it.
+            onVisibleChanged: if (visible) table.contentY = table.originY
 
             // Taps on the dimmed results go nowhere.
             MouseArea {
