@@ -94,7 +94,7 @@ private:
             && m_app.waitForScreen(3, "亲友网") && m_app.tap("busiRow0") && m_app.waitForScreen(4, "业务推荐")
             && m_app.type("mainPhoneTextField", "13912345601")
             && m_app.type("subPhoneTextField", "13912345602") && m_app.tap("backgroundButton")
-            && shot("qinyou-recommend.png");
+            && shot("qinyou-recommend.png") && back(3, "亲友网") && back(2, "家庭业务") && back(1, "荐宝通");
     }
 
     ShellDriver &m_app;
