@@ -50,7 +50,8 @@ Item {
                 }
 
                 width: screenArea.width
-                height: Math.max(screenArea.height, item ? item.implicitHeight : 0)
+                // The loaded view's implicitHeight, which the Loader takes as its own.
+                height: Math.max(screenArea.height, implicitHeight)
                 Component.onCompleted: loadScreenView()
 
                 Connections {
