@@ -30,7 +30,7 @@ QString catalogueCode(int isLeaf)
     QFile file(QStringLiteral(BRISA_SERVICE_CATALOGUE));
     file.open(QIODevice::ReadOnly);
     const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value("busiInfo").toArray();
-    for (const QJsonValue &entry : entries) {
+    for (const QJsonValue entry : entries) {
         const QJsonObject object = entry.toObject();
         if (object.value("isLeaf").toInt() == isLeaf && !object.value("busiCode").toString().isEmpty())
             return object.value("busiCode").toString();
@@ -58,6 +58,9 @@ std::int64_t countRows(const QString &databasePath, const char *sql)
     sqlite3_close(db);
     return count;
 }
+
+// The demo agent's thirteen months of records, and this month's from the other tests.
+constexpr int everyMonth = 13 + 1;
 
 struct MonthCounts
 {
@@ -216,6 +219,7 @@ void ServerSubmissionsTest::concurrentRecommendationsAreAllKept()
     const qint64 before = thisMonth().total;
     std::vector<std::optional<QString>> answers(senders);
     std::vector<std::thread> threads;
+    threads.reserve(senders);
     for (int i = 0; i < senders; ++i) {
         threads.emplace_back([&, i] {
             const QString customer = QStringLiteral("136%1").arg(i, 8, 10, QLatin1Char('0'));
@@ -236,11 +240,11 @@ void ServerSubmissionsTest::recordRanges_data()
     QTest::addColumn<int>("months"); // -1: the exact empty answer "[]"
     const QDate today = QDate::currentDate();
     const auto month = [&](int back) { return today.addMonths(-back).toString(u"yyyyMM"); };
-    // The demo agent has records in each of the three previous months.
+    // The demo agent has records in each of the thirteen previous months.
     QTest::newRow("three demo months") << month(3) << month(1) << 3;
     QTest::newRow("one month") << month(2) << month(2) << 1;
     QTest::newRow("wide range") << "200001"
-                                << "209912" << 4; // and this month's from the other tests
+                                << "209912" << everyMonth;
     QTest::newRow("nothing in range") << "200001"
                                       << "200012" << -1;
     QTest::newRow("start after end") << month(1) << month(3) << -1;
@@ -257,7 +261,7 @@ void ServerSubmissionsTest::recordRanges()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(int, months);
-    if (months == 4 && thisMonth().total == 0)
+    if (months == everyMonth && thisMonth().total == 0)
         QVERIFY(m_service.call(mockUpSMS(agent, businessSmsContent("13512349999", m_business))) == u"0");
     const auto answer = m_service.call(queryRecommendRecords(agent, start, end, m_token));
     QVERIFY(answer);
@@ -269,7 +273,7 @@ void ServerSubmissionsTest::recordRanges()
     QVERIFY(rows);
     QCOMPARE(rows->size(), months);
     QString previous;
-    for (const QJsonValue &value : *rows) {
+    for (const QJsonValue value : *rows) {
         const QJsonObject row = value.toObject();
         const QString name = row.value("months").toString();
         QVERIFY2(name > previous && name >= start && name <= end, qPrintable(name));

@@ -81,6 +81,10 @@ private:
     bool info();
     bool bank();
     bool records();
+    bool recordsChart()
+    {
+        return records() && tapShown("resultsChartButton") && app().waitForItem("resultsChart");
+    }
     bool monthChooser();
     bool more() { return tapShown("tabButton2") && app().waitForScreen(1, "更多"); }
     bool binding();
@@ -112,6 +116,7 @@ const QList<TestPhoneFit::Stop> &TestPhoneFit::stops()
         { "bank", &TestPhoneFit::bank, { "userBankTable" }, "valueRow*" },
         { "records", &TestPhoneFit::records, { "startDateText", "endDateText", "resultsTable" },
             "resultsTable" },
+        { "records-chart", &TestPhoneFit::recordsChart, { "resultsChart" }, "resultsChart" },
         { "month-chooser", &TestPhoneFit::monthChooser, {}, "sheetButton1", Dimming::Window },
         { "more", &TestPhoneFit::more, { "moreTable" }, "moreRow2_3" },
         { "binding", &TestPhoneFit::binding, { "userPhoneText", "userPwdText" }, "userPwdText" },
