@@ -1,8 +1,10 @@
 // Renders the client's main screens offscreen to PNG files, driving the real window the way an
 // agent would: the home grid, a search with results, a business list, both recommendation
-// screens, the login screen, and the demo agent's records of a year as a chart. The catalogue
-// lives in a temporary data folder; the records come from a development service with the demo
-// data of its own, on loopback. No recommendation is sent.
+// screens, the login screen, and the demo agent's records of a year as a chart in the 320 x 480
+// window, then the home grid, a business list and the recommendation screen on a 360 x 720 phone
+// and on one turned to 740 x 360 (NAME-WxH.png). The catalogue lives in a temporary data folder;
+// the records come from a development service with the demo data of its own, on loopback. No
+// recommendation is sent.
 // Usage: brisa-screenshots OUTPUT-DIR
 #include "support/ServiceProcess.h"
 #include "support/ShellDriver.h"
@@ -28,11 +30,26 @@ public:
     { }
 
     bool run() { return home() && search() && businessList() && familyNetwork() && recordsChart(); }
+
+    // The home grid, a business list and the recommendation screen in a window of that size.
+    bool runAt(const QSize &size)
+    {
+        QQuickWindow *window = m_app.ui().window();
+        window->resize(size);
+        if (!QTest::qWaitFor([&] { return window->contentItem()->size() == QSizeF(size); }))
+            return false;
+        m_suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        const bool done = m_app.tap("tabButton0") && home() && businessList(false);
+        m_suffix.clear();
+        return done;
+    }
+
     QString error() const { return m_app.lastError(); }
 
 private:
-    bool shot(const QString &fileName)
+    bool shot(QString fileName)
     {
+        fileName.insert(fileName.lastIndexOf(u'.'), m_suffix);
         if (!m_app.grab(m_out, fileName))
             return false;
         std::printf("  %s\n", qPrintable(QDir(m_out).filePath(fileName)));
@@ -55,7 +72,7 @@ private:
         return m_app.waitForItem("searchRow0") && shot("search.png") && back(1, "荐宝通");
     }
 
-    bool businessList()
+    bool businessList(bool withLogin = true)
     {
         if (!(m_app.tap("mosaicButton2") && m_app.waitForScreen(2, "套餐资费") && m_app.tap("busiRow0")
                 && m_app.waitForScreen(3, "基础套餐") && shot("busi-list.png")))
@@ -65,11 +82,11 @@ private:
                 && shot("busi-recommend.png")))
             return false;
         // The login sheet only shows to an agent who is not logged in; a logged-in one would send.
-        if (!KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD)) {
+        if (withLogin && !KeyChainUtil::load(KeyChainUtil::KEY_USER_PWD)) {
             if (!(m_app.tap("rightBarButton") && m_app.tap("sheetButton0")
                     && m_app.waitForScreen(5, "用户登录") && shot("login.png") && back(4, "业务推荐")))
                 return false;
-        } else {
+        } else if (withLogin) {
             std::printf("  (an agent is logged in here: no login screen)\n");
         }
         return back(3, "基础套餐") && back(2, "套餐资费") && back(1, "荐宝通");
@@ -81,7 +98,7 @@ private:
             && m_app.waitForScreen(3, "亲友网") && m_app.tap("busiRow0") && m_app.waitForScreen(4, "业务推荐")
             && m_app.type("mainPhoneTextField", "13912345601")
             && m_app.type("subPhoneTextField", "13912345602") && m_app.tap("backgroundButton")
-            && shot("qinyou-recommend.png");
+            && shot("qinyou-recommend.png") && back(3, "亲友网") && back(2, "家庭业务") && back(1, "荐宝通");
     }
 
     // The demo agent logs in from the account tab, widens the records to the year before last
@@ -112,6 +129,7 @@ private:
     static constexpr int answerTimeoutMs = 15000;
     ShellDriver &m_app;
     QString m_out;
+    QString m_suffix;
 };
 
 } // namespace
@@ -153,7 +171,7 @@ int main(int argc, char *argv[])
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     std::printf("brisa-screenshots: rendering into %s\n", qPrintable(out));
     ScreenshotTour tour(app, out);
-    if (!tour.run()) {
+    if (!(tour.run() && tour.runAt(QSize(360, 720)) && tour.runAt(QSize(740, 360)))) {
         std::fprintf(stderr, "brisa-screenshots: %s\n", qPrintable(tour.error()));
         return 1;
     }

@@ -12,6 +12,9 @@ Rectangle {
     readonly property TableRowModel resultsTable: controller.resultsTable
     readonly property RecordsChartModel resultsChart: controller.resultsChart
 
+    // Down to the bottom of the results (table or chart, one frame) once there are some: a
+    // landscape window scrolls to it.
+    implicitHeight: view.resultsTable !== null ? results.y + results.height + 10 : 0
     color: Theme.bgGrayColor
 
     component Caption: CaptionText {
