@@ -265,8 +265,10 @@ inline void auditNode(QAccessibleInterface *node, QStringList &faults)
         if (!shown(child))
             continue;
         auditNode(child, faults);
-        // Overlays are read by their stacking, not their place.
-        if (child->role() == QAccessible::AlertMessage || child->role() == QAccessible::Dialog)
+        // Overlays are read by their stacking, not their place; a scroll indicator runs beside
+        // what it scrolls.
+        if (child->role() == QAccessible::AlertMessage || child->role() == QAccessible::Dialog
+            || child->role() == QAccessible::Indicator)
             continue;
         const QRect at = child->rect();
         if (previous.isValid() && at.isValid() && at.bottom() < previous.top())

@@ -174,7 +174,10 @@ void TestToolkitAccessibility::toastAndProgressAlertAreAnnounced()
     QCOMPARE(node->text(QAccessible::Name), "请求处理中，请稍候...");
     QVERIFY(node->state().busy);
     QVERIFY(node->state().modal);
-    QVERIFY2(node->childCount() == 0, "the spinner says nothing beyond the busy state");
+    // The spinner says nothing beyond the busy state (the box's scroll indicator says nothing).
+    for (QAccessibleInterface *child : AccessibilityTree::children(node))
+        QVERIFY2(child->role() == QAccessible::Indicator && child->text(QAccessible::Name).isEmpty(),
+            qPrintable(AccessibilityTree::roleName(child->role()) + " " + child->text(QAccessible::Name)));
     progress->dismissWithClickedButtonIndex(0, false);
     QTRY_VERIFY(!item("topAlert"));
 }
