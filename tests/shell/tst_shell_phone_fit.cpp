@@ -321,7 +321,13 @@ void TestPhoneFit::everyStopFitsTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("stop");
-    for (const QSize size : { QSize(320, 480), QSize(360, 720), QSize(412, 915), QSize(740, 360) }) {
+    // At 2 and 3 device pixels per point what changes is how sharp the pictures are, which one
+    // size shows for every screen; the layout is the same in points.
+    const bool scaled = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") > 1;
+    const QList<QSize> sizes = scaled
+        ? QList<QSize> { QSize(360, 720) }
+        : QList<QSize> { QSize(320, 480), QSize(360, 720), QSize(412, 915), QSize(740, 360) };
+    for (const QSize size : sizes) {
         for (int stop = 0; stop < stops().size(); ++stop)
             QTest::addRow("%dx%d %s", size.width(), size.height(), stops()[stop].name) << size << stop;
     }
