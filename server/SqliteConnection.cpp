@@ -1,6 +1,11 @@
 #include "SqliteConnection.h"
 
+#include "WriterQueue.h"
+
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -9,13 +14,27 @@ namespace {
     throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+// Only another process (an administration command) can hold the file's write lock: the writers
+// of this one queue in front of it. SQLite cannot say when that lock goes, so it is looked for
+// again every millisecond, evenly, for at most ten seconds.
+constexpr int busyPollLimit = 10000;
+
+int waitForOtherProcess(void *, int attempts)
+{
+    if (attempts >= busyPollLimit)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql)
-    : m_db(db)
+SqliteStatement::SqliteStatement(SqliteConnection &connection, const char *sql)
+    : m_connection(connection)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-        fail(db, "prepare");
+    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        fail(connection.handle(), "prepare");
+    m_writes = sqlite3_stmt_readonly(m_stmt) == 0;
 }
 
 SqliteStatement::~SqliteStatement()
@@ -23,41 +42,36 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
-SqliteStatement &SqliteStatement::bind(int index, const QString &text)
+StoreStatement &SqliteStatement::bind(int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bind(int index, const QByteArray &blob)
+StoreStatement &SqliteStatement::bind(int index, const QByteArray &blob)
 {
     if (sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bind(int index, std::int64_t number)
+StoreStatement &SqliteStatement::bind(int index, std::int64_t number)
 {
     if (sqlite3_bind_int64(m_stmt, index, number) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bindNull(int index)
+StoreStatement &SqliteStatement::bindNull(int index)
 {
     if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bindOptional(int index, const QString &textOrNull)
-{
-    return textOrNull.isNull() ? bindNull(index) : bind(index, textOrNull);
-}
-
-bool SqliteStatement::step()
+bool SqliteStatement::stepOnce()
 {
     switch (sqlite3_step(m_stmt)) {
     case SQLITE_ROW:
@@ -65,14 +79,28 @@ bool SqliteStatement::step()
     case SQLITE_DONE:
         return false;
     default:
-        fail(m_db, "step");
+        fail(m_connection.handle(), "step");
     }
 }
 
-void SqliteStatement::run()
+// A write outside a transaction is a transaction of its own: it takes its turn for as long as
+// it runs, and is reset before the turn passes on, so its implicit transaction has ended.
+bool SqliteStatement::step()
 {
-    if (step())
-        throw DatabaseError("statement returned a row where none was expected");
+    if (!m_writes || m_connection.holdsWriter())
+        return stepOnce();
+    m_connection.enterWriters();
+    try {
+        const bool row = stepOnce();
+        if (!row)
+            sqlite3_reset(m_stmt);
+        m_connection.leaveWriters();
+        return row;
+    } catch (...) {
+        sqlite3_reset(m_stmt);
+        m_connection.leaveWriters();
+        throw;
+    }
 }
 
 void SqliteStatement::reset()
@@ -105,7 +133,13 @@ std::int64_t SqliteStatement::integer(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
-SqliteConnection::SqliteConnection(const QString &path)
+std::int64_t SqliteStatement::changes() const
+{
+    return sqlite3_changes64(m_connection.handle());
+}
+
+SqliteConnection::SqliteConnection(const QString &path, WriterQueue *writers)
+    : m_writers(writers)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -113,8 +147,7 @@ SqliteConnection::SqliteConnection(const QString &path)
         sqlite3_close(m_db);
         throw DatabaseError("open " + path.toStdString() + ": " + message);
     }
-    // Admin commands and request workers write at the same time: wait for the lock instead of failing.
-    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_busy_handler(m_db, waitForOtherProcess, nullptr);
     exec("PRAGMA foreign_keys = ON");
     exec("PRAGMA synchronous = NORMAL");
 }
@@ -122,6 +155,11 @@ SqliteConnection::SqliteConnection(const QString &path)
 SqliteConnection::~SqliteConnection()
 {
     sqlite3_close(m_db);
+}
+
+std::unique_ptr<StoreStatement> SqliteConnection::prepare(const char *sql)
+{
+    return std::make_unique<SqliteStatement>(*this, sql);
 }
 
 void SqliteConnection::exec(const char *sql)
@@ -134,30 +172,46 @@ void SqliteConnection::exec(const char *sql)
     }
 }
 
-std::int64_t SqliteConnection::changes() const
+void SqliteConnection::enterWriters()
 {
-    return sqlite3_changes64(m_db);
+    if (m_writers)
+        m_writers->enter();
+    m_holdsWriter = true;
 }
 
-SqliteTransaction::SqliteTransaction(SqliteConnection &connection)
-    : m_connection(connection)
+void SqliteConnection::leaveWriters()
 {
-    m_connection.exec("BEGIN IMMEDIATE");
+    m_holdsWriter = false;
+    if (m_writers)
+        m_writers->leave();
 }
 
-SqliteTransaction::~SqliteTransaction()
+// BEGIN IMMEDIATE takes the file's write lock at once, so a transaction that reads first never
+// has to give up half-way because another process wrote meanwhile.
+void SqliteConnection::beginWork()
 {
-    if (!m_open)
-        return;
+    enterWriters();
     try {
-        m_connection.exec("ROLLBACK");
-    } catch (const DatabaseError &) {
-        // Nothing more can be done; SQLite rolls back itself when the connection closes.
+        exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        leaveWriters();
+        throw;
     }
 }
 
-void SqliteTransaction::commit()
+void SqliteConnection::commitWork()
 {
-    m_connection.exec("COMMIT");
-    m_open = false;
+    exec("COMMIT");
+    leaveWriters();
+}
+
+void SqliteConnection::rollbackWork()
+{
+    try {
+        exec("ROLLBACK");
+    } catch (const DatabaseError &) {
+        // Nothing more can be done; SQLite rolls back itself when the connection closes.
+    }
+    if (m_holdsWriter)
+        leaveWriters();
 }

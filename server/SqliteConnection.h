@@ -1,79 +1,72 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "StoreConnection.h"
 
-#include <cstdint>
-#include <stdexcept>
+#include <QString>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqliteConnection;
+class WriterQueue;
 
-// Any failure of the service's database; requests that hit one answer with a server fault.
-class DatabaseError : public std::runtime_error
+class SqliteStatement : public StoreStatement
 {
 public:
-    using std::runtime_error::runtime_error;
-};
-
-class SqliteStatement
-{
-public:
-    SqliteStatement(sqlite3 *db, const char *sql);
-    ~SqliteStatement();
+    SqliteStatement(SqliteConnection &connection, const char *sql);
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    // Parameters are numbered from 1, as SQLite does.
-    SqliteStatement &bind(int index, const QString &text);
-    SqliteStatement &bind(int index, const QByteArray &blob);
-    SqliteStatement &bind(int index, std::int64_t number);
-    SqliteStatement &bindNull(int index);
-    SqliteStatement &bindOptional(int index, const QString &textOrNull);
+    StoreStatement &bind(int index, const QString &text) override;
+    StoreStatement &bind(int index, const QByteArray &blob) override;
+    StoreStatement &bind(int index, std::int64_t number) override;
+    StoreStatement &bindNull(int index) override;
+    bool step() override;
+    void reset() override;
+    bool isNull(int column) const override;
+    QString text(int column) const override;
+    QByteArray blob(int column) const override;
+    std::int64_t integer(int column) const override;
 
-    // True while a row is available; false when done.
-    bool step();
-    void run(); // steps once, expecting no row
-    void reset(); // ready to run again with new bindings
-
-    bool isNull(int column) const;
-    QString text(int column) const;
-    QByteArray blob(int column) const;
-    std::int64_t integer(int column) const;
+protected:
+    std::int64_t changes() const override;
 
 private:
-    sqlite3 *m_db;
+    bool stepOnce();
+
+    SqliteConnection &m_connection;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_writes = false;
 };
 
-// One connection to the service's database file; not shared between threads.
-class SqliteConnection
+// One connection to the service's database file. Reads run on it in parallel with every other
+// connection (WAL); writes, and every transaction, first take their turn in the writer queue
+// the connections of one process share, so they never meet SQLite's lock inside the process.
+class SqliteConnection : public StoreConnection
 {
 public:
-    explicit SqliteConnection(const QString &path);
-    ~SqliteConnection();
-    SqliteConnection(const SqliteConnection &) = delete;
-    SqliteConnection &operator=(const SqliteConnection &) = delete;
+    // `writers` may be null for a connection that is the process's only one.
+    SqliteConnection(const QString &path, WriterQueue *writers);
+    ~SqliteConnection() override;
 
+    std::unique_ptr<StoreStatement> prepare(const char *sql) override;
+    bool isUsable() override { return true; }
+    // Statements without parameters, such as the schema; outside the writer queue.
     void exec(const char *sql);
-    SqliteStatement prepare(const char *sql) { return SqliteStatement(m_db, sql); }
-    std::int64_t changes() const;
+
+    sqlite3 *handle() const { return m_db; }
+    // The queue is held for this connection's transaction.
+    bool holdsWriter() const { return m_holdsWriter; }
+    void enterWriters();
+    void leaveWriters();
+
+protected:
+    void beginWork() override;
+    void commitWork() override;
+    void rollbackWork() override;
 
 private:
     sqlite3 *m_db = nullptr;
-};
-
-// BEGIN IMMEDIATE on construction; rolls back unless commit() was called.
-class SqliteTransaction
-{
-public:
-    explicit SqliteTransaction(SqliteConnection &connection);
-    ~SqliteTransaction();
-    SqliteTransaction(const SqliteTransaction &) = delete;
-    SqliteTransaction &operator=(const SqliteTransaction &) = delete;
-    void commit();
-
-private:
-    SqliteConnection &m_connection;
-    bool m_open = true;
+    WriterQueue *m_writers;
+    bool m_holdsWriter = false;
 };
