@@ -206,7 +206,8 @@ std::unique_ptr<StoreStatement> PostgresConnection::prepare(const char *sql)
 {
     auto found = m_prepared.find(sql);
     if (found == m_prepared.end()) {
-        Prepared prepared { "s" + std::to_string(m_prepared.size() + 1), 0 };
+        Prepared prepared { QByteArray("s").append(QByteArray::number(m_prepared.size() + 1)).toStdString(),
+            0 };
         Result made(PQprepare(m_conn, prepared.name.c_str(), dollarParameters(sql).c_str(), 0, nullptr));
         if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
             fail("prepare", made.release());

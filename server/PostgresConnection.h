@@ -80,6 +80,7 @@ protected:
     void beginWork() override;
     void commitWork() override;
     void rollbackWork() override;
+    void control(const char *sql) override { exec(sql); }
 
 private:
     pg_conn *m_conn = nullptr;

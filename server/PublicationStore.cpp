@@ -37,14 +37,15 @@ QString PublicationStore::releaseDateNow()
 
 void PublicationStore::publish(Publication::Kind kind, const Publication &publication)
 {
-    m_connection
-        .prepare(
-            "INSERT INTO publications (kind, version, update_content, release_date) VALUES (?1, ?2, ?3, ?4)")
-        ->bind(1, kindName(kind))
-        .bind(2, publication.version)
-        .bind(3, publication.updateContent)
-        .bind(4, publication.releaseDate)
-        .run();
+    m_connection.write([&](StoreConnection &db) {
+        db.prepare("INSERT INTO publications (kind, version, update_content, release_date) VALUES (?1, ?2, "
+                   "?3, ?4)")
+            ->bind(1, kindName(kind))
+            .bind(2, publication.version)
+            .bind(3, publication.updateContent)
+            .bind(4, publication.releaseDate)
+            .run();
+    });
 }
 
 std::optional<Publication> PublicationStore::latest(Publication::Kind kind)

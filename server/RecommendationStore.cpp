@@ -21,16 +21,20 @@ bool RecommendationStore::record(const QString &agentPhone, const QString &month
 {
     const bool succeeded = r.isFamilyNetwork() ? RecommendationParser::isOrderableFamilyKind(r.familyKind)
                                                : CatalogueStore(m_connection).hasBusiness(r.busiCode);
-    auto insert = m_connection.prepare("INSERT INTO recommendations (phone, month, customer_number, "
-                                       "sub_number, busi_code, family_kind, succeeded,"
-                                       " received_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    insert->bind(1, agentPhone).bind(2, month).bind(3, r.customerNumber).bindOptional(4, r.subNumber);
-    insert->bindOptional(5, r.busiCode);
-    if (r.isFamilyNetwork())
-        insert->bind(6, std::int64_t(r.familyKind));
-    else
-        insert->bindNull(6);
-    insert->bind(7, std::int64_t(succeeded ? 1 : 0)).bind(8, AgentStore::nowText()).run();
+    const QString receivedAt = AgentStore::nowText();
+    // One statement, one row: stored exactly once however many instances share the store.
+    m_connection.write([&](StoreConnection &db) {
+        auto insert = db.prepare("INSERT INTO recommendations (phone, month, customer_number, sub_number,"
+                                 " busi_code, family_kind, succeeded, received_at)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        insert->bind(1, agentPhone).bind(2, month).bind(3, r.customerNumber).bindOptional(4, r.subNumber);
+        insert->bindOptional(5, r.busiCode);
+        if (r.isFamilyNetwork())
+            insert->bind(6, std::int64_t(r.familyKind));
+        else
+            insert->bindNull(6);
+        insert->bind(7, std::int64_t(succeeded ? 1 : 0)).bind(8, receivedAt).run();
+    });
     return succeeded;
 }
 

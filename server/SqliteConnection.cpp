@@ -1,6 +1,6 @@
 #include "SqliteConnection.h"
 
-#include "WriterQueue.h"
+#include "SqliteWriter.h"
 
 #include <sqlite3.h>
 
@@ -14,8 +14,8 @@ namespace {
     throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
-// Only another process (an administration command) can hold the file's write lock: the writers
-// of this one queue in front of it. SQLite cannot say when that lock goes, so it is looked for
+// Only another process (an administration command) can hold the file's write lock: this one
+// writes on one connection only. SQLite cannot say when that lock goes, so it is looked for
 // again every millisecond, evenly, for at most ten seconds.
 constexpr int busyPollLimit = 10000;
 
@@ -71,8 +71,10 @@ StoreStatement &SqliteStatement::bindNull(int index)
     return *this;
 }
 
-bool SqliteStatement::stepOnce()
+bool SqliteStatement::step()
 {
+    if (m_writes && m_connection.readsOnly())
+        throw DatabaseError("a write outside StoreConnection::write");
     switch (sqlite3_step(m_stmt)) {
     case SQLITE_ROW:
         return true;
@@ -80,26 +82,6 @@ bool SqliteStatement::stepOnce()
         return false;
     default:
         fail(m_connection.handle(), "step");
-    }
-}
-
-// A write outside a transaction is a transaction of its own: it takes its turn for as long as
-// it runs, and is reset before the turn passes on, so its implicit transaction has ended.
-bool SqliteStatement::step()
-{
-    if (!m_writes || m_connection.holdsWriter())
-        return stepOnce();
-    m_connection.enterWriters();
-    try {
-        const bool row = stepOnce();
-        if (!row)
-            sqlite3_reset(m_stmt);
-        m_connection.leaveWriters();
-        return row;
-    } catch (...) {
-        sqlite3_reset(m_stmt);
-        m_connection.leaveWriters();
-        throw;
     }
 }
 
@@ -138,8 +120,8 @@ std::int64_t SqliteStatement::changes() const
     return sqlite3_changes64(m_connection.handle());
 }
 
-SqliteConnection::SqliteConnection(const QString &path, WriterQueue *writers)
-    : m_writers(writers)
+SqliteConnection::SqliteConnection(const QString &path, SqliteWriter *writer)
+    : m_writer(writer)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -172,37 +154,24 @@ void SqliteConnection::exec(const char *sql)
     }
 }
 
-void SqliteConnection::enterWriters()
+void SqliteConnection::write(const Work &work)
 {
-    if (m_writers)
-        m_writers->enter();
-    m_holdsWriter = true;
-}
-
-void SqliteConnection::leaveWriters()
-{
-    m_holdsWriter = false;
-    if (m_writers)
-        m_writers->leave();
+    if (readsOnly())
+        m_writer->run(work);
+    else
+        StoreConnection::write(work);
 }
 
 // BEGIN IMMEDIATE takes the file's write lock at once, so a transaction that reads first never
 // has to give up half-way because another process wrote meanwhile.
 void SqliteConnection::beginWork()
 {
-    enterWriters();
-    try {
-        exec("BEGIN IMMEDIATE");
-    } catch (...) {
-        leaveWriters();
-        throw;
-    }
+    exec("BEGIN IMMEDIATE");
 }
 
 void SqliteConnection::commitWork()
 {
     exec("COMMIT");
-    leaveWriters();
 }
 
 void SqliteConnection::rollbackWork()
@@ -212,6 +181,4 @@ void SqliteConnection::rollbackWork()
     } catch (const DatabaseError &) {
         // Nothing more can be done; SQLite rolls back itself when the connection closes.
     }
-    if (m_holdsWriter)
-        leaveWriters();
 }

@@ -7,7 +7,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class SqliteConnection;
-class WriterQueue;
+class SqliteWriter;
 
 class SqliteStatement : public StoreStatement
 {
@@ -32,41 +32,36 @@ protected:
     std::int64_t changes() const override;
 
 private:
-    bool stepOnce();
-
     SqliteConnection &m_connection;
     sqlite3_stmt *m_stmt = nullptr;
     bool m_writes = false;
 };
 
-// One connection to the service's database file. Reads run on it in parallel with every other
-// connection (WAL); writes, and every transaction, first take their turn in the writer queue
-// the connections of one process share, so they never meet SQLite's lock inside the process.
+// One connection to the service's database file. Given a writer, it reads in parallel with every
+// other connection (WAL) and hands its writes to the writer; without one, it writes itself.
 class SqliteConnection : public StoreConnection
 {
 public:
-    // `writers` may be null for a connection that is the process's only one.
-    SqliteConnection(const QString &path, WriterQueue *writers);
+    SqliteConnection(const QString &path, SqliteWriter *writer);
     ~SqliteConnection() override;
 
     std::unique_ptr<StoreStatement> prepare(const char *sql) override;
     bool isUsable() override { return true; }
-    // Statements without parameters, such as the schema; outside the writer queue.
+    void write(const Work &work) override;
+    // Statements without parameters, such as the schema.
     void exec(const char *sql);
 
     sqlite3 *handle() const { return m_db; }
-    // The queue is held for this connection's transaction.
-    bool holdsWriter() const { return m_holdsWriter; }
-    void enterWriters();
-    void leaveWriters();
+    // Its writes go to the writer, so it must not write by itself.
+    bool readsOnly() const { return m_writer && !inTransaction(); }
 
 protected:
     void beginWork() override;
     void commitWork() override;
     void rollbackWork() override;
+    void control(const char *sql) override { exec(sql); }
 
 private:
     sqlite3 *m_db = nullptr;
-    WriterQueue *m_writers;
-    bool m_holdsWriter = false;
+    SqliteWriter *m_writer;
 };

@@ -99,11 +99,13 @@ SqliteStore::SqliteStore(const QString &dataDir, const Filler &fillNew)
     m_path = QDir(dataDir).filePath(fileName());
     keepPrivate(dataDir);
     createSchema(fillNew);
+    m_checkpointer = std::make_unique<SqliteCheckpointer>(m_path);
+    m_writer = std::make_unique<SqliteWriter>(m_path, *m_checkpointer);
 }
 
 std::unique_ptr<StoreConnection> SqliteStore::connect()
 {
-    return std::make_unique<SqliteConnection>(m_path, &m_writers);
+    return std::make_unique<SqliteConnection>(m_path, m_writer.get());
 }
 
 // Password hashes, token digests and bank accounts are for the service's owner alone, whatever
@@ -127,7 +129,7 @@ void SqliteStore::keepPrivate(const QString &dataDir) const
 
 void SqliteStore::createSchema(const Filler &fillNew)
 {
-    SqliteConnection connection(m_path, &m_writers);
+    SqliteConnection connection(m_path, nullptr);
     connection.exec("PRAGMA journal_mode = WAL");
     // Inside one write transaction, so a second process starting at the same time waits and
     // then finds the schema in place.

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "ServiceStore.h"
+#include "SqliteCheckpointer.h"
 #include "SqliteConnection.h"
-#include "WriterQueue.h"
+#include "SqliteWriter.h"
 
 #include <QString>
 
 // The service's own database file inside its data folder: creates the folder, the file and its
-// schema on first use. Its connections read in parallel and write one at a time, in turn.
+// schema on first use. Its connections read in parallel; their writes all go to one writer, and
+// the write-ahead log is copied back into the file beside it.
 class SqliteStore : public ServiceStore
 {
 public:
@@ -23,5 +25,6 @@ private:
     void createSchema(const Filler &fillNew);
 
     QString m_path;
-    WriterQueue m_writers;
+    std::unique_ptr<SqliteCheckpointer> m_checkpointer;
+    std::unique_ptr<SqliteWriter> m_writer;
 };

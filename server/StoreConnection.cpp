@@ -1,5 +1,16 @@
 #include "StoreConnection.h"
 
+#include <string>
+
+namespace {
+
+std::string savepoint(const char *what, int level)
+{
+    return std::string(what) + " nested_" + std::to_string(level);
+}
+
+} // namespace
+
 std::int64_t StoreStatement::run()
 {
     if (step())
@@ -7,12 +18,19 @@ std::int64_t StoreStatement::run()
     return changes();
 }
 
+void StoreConnection::write(const Work &work)
+{
+    StoreTransaction transaction(*this);
+    work(*this);
+    transaction.commit();
+}
+
 void StoreConnection::begin()
 {
-    if (m_depth == 0) {
-        m_rolledBack = false;
+    if (m_depth == 0)
         beginWork();
-    }
+    else
+        control(savepoint("SAVEPOINT", m_depth).c_str());
     ++m_depth;
 }
 
@@ -20,10 +38,11 @@ void StoreConnection::commit()
 {
     if (m_depth == 0)
         throw DatabaseError("commit without a transaction");
-    if (--m_depth > 0)
+    --m_depth;
+    if (m_depth > 0) {
+        control(savepoint("RELEASE", m_depth).c_str());
         return;
-    if (m_rolledBack)
-        throw DatabaseError("the transaction was rolled back inside");
+    }
     try {
         commitWork();
     } catch (...) {
@@ -32,16 +51,21 @@ void StoreConnection::commit()
     }
 }
 
-// An inner rollback ends the whole transaction: what the outer scopes did is gone with it, and
-// their commit fails instead of storing half of it.
+// An inner rollback undoes only its own part; the outer transaction goes on.
 void StoreConnection::rollback()
 {
     if (m_depth == 0)
         return;
     --m_depth;
-    if (!m_rolledBack) {
-        m_rolledBack = true;
+    if (m_depth == 0) {
         rollbackWork();
+        return;
+    }
+    try {
+        control(savepoint("ROLLBACK TO", m_depth).c_str());
+        control(savepoint("RELEASE", m_depth).c_str());
+    } catch (const DatabaseError &) {
+        // The connection has failed; the outer transaction fails with it at its next step.
     }
 }
 

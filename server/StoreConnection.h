@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -57,11 +58,14 @@ protected:
     virtual std::int64_t changes() const = 0;
 };
 
-// One connection to the store, used by one thread at a time. Transactions nest: only the
-// outermost one is real, so a step that needs one works inside a larger one.
+// One connection to the store, used by one thread at a time. Every change goes through write(),
+// which runs it as one transaction; transactions nest (as savepoints), so a step that needs one
+// works inside a larger one and fails alone.
 class StoreConnection
 {
 public:
+    using Work = std::function<void(StoreConnection &)>;
+
     virtual ~StoreConnection() = default;
     StoreConnection() = default;
     StoreConnection(const StoreConnection &) = delete;
@@ -71,19 +75,27 @@ public:
     // False once the connection is known to be unusable; the pool then drops it.
     virtual bool isUsable() = 0;
 
+    // Runs `work` on the connection it is given, as one transaction, and returns once that is
+    // committed. Throws what the work threw, or why the commit failed; nothing of the work is
+    // stored then. Where the work runs is the store's to choose: here, or where the store writes.
+    virtual void write(const Work &work);
+
     void begin();
     void commit();
+    // Never throws.
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
 protected:
     virtual void beginWork() = 0;
     virtual void commitWork() = 0;
+    // Never throws.
     virtual void rollbackWork() = 0;
+    // Transaction control without parameters (savepoints).
+    virtual void control(const char *sql) = 0;
 
 private:
     int m_depth = 0;
-    bool m_rolledBack = false;
 };
 
 // A transaction for one scope: rolled back unless commit() was called.
