@@ -165,11 +165,10 @@ inline void MoreWindowTestCase::snapshot(const QString &fileName)
 
 // main() for an end-to-end test: its own XDG folders and the software renderer before the
 // application, the real service started and made the client's endpoint.
-#define MORE_WINDOW_TEST_MAIN(TestClass)                                                                     \
-    int main(int argc, char **argv)                                                                          \
-    {                                                                                                        \
-        static PrivateDesktop privateDesktop;                                                                \
-        TestClass::useDesktop(&privateDesktop);                                                              \
-        return ServiceProcess::runTests(                                                                     \
-            argc, argv, [] { return new TestClass; }, [] { QuickTestWindow::useSoftwareRendering(); });      \
-    }
+template<typename TestClass> int runMoreWindowTest(int argc, char **argv)
+{
+    static PrivateDesktop privateDesktop;
+    TestClass::useDesktop(&privateDesktop);
+    return ServiceProcess::runTests(
+        argc, argv, [] { return new TestClass; }, [] { QuickTestWindow::useSoftwareRendering(); });
+}

@@ -263,7 +263,8 @@ void TestAboutHelp::textRowsOpenNothing()
 
 int main(int argc, char **argv)
 {
-    PrivateDesktop privateDesktop;
+    // Static, so that the folders outlive the application and the global never dangles.
+    static PrivateDesktop privateDesktop;
     desktop = &privateDesktop;
     QGuiApplication app(argc, argv);
     TestAboutHelp test;

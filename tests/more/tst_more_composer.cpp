@@ -207,7 +207,8 @@ void TestMessageComposer::sendHandsTheMessageToTheSystemOnce()
 
 int main(int argc, char **argv)
 {
-    PrivateDesktop privateDesktop;
+    // Static, so that the folders outlive the application and the global never dangles.
+    static PrivateDesktop privateDesktop;
     desktop = &privateDesktop;
     QGuiApplication app(argc, argv);
     TestMessageComposer test;

@@ -49,7 +49,7 @@ void TestCatalogueDownload::hotListDownloadSavesTheVersionThenReplacesOnlyTheHot
     SqliteUtil store;
     const QList<BusiInfo> businesses = store.findByKeyWord(QString());
     QVERIFY(businesses.size() > 3);
-    const BusiInfo favourite = businesses.last();
+    const BusiInfo &favourite = businesses.last();
     QCOMPARE(store.addToFavorite(favourite), 1);
     const QStringList catalogueBefore = namesOf(businesses);
     const QStringList newHot = { businesses.at(2).busiCode, businesses.at(0).busiCode };

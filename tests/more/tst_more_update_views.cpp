@@ -170,6 +170,9 @@ void TestUpdateViews::publishedHotListIsOfferedAndInstalled()
     QVERIFY(tap("alertButton0"));
 }
 
-MORE_WINDOW_TEST_MAIN(TestUpdateViews)
+int main(int argc, char **argv)
+{
+    return runMoreWindowTest<TestUpdateViews>(argc, argv);
+}
 
 #include "tst_more_update_views.moc"

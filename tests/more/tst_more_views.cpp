@@ -164,6 +164,9 @@ void TestMoreViews::shareOpensTheComposer()
     desktop()->removeSmsHandler();
 }
 
-MORE_WINDOW_TEST_MAIN(TestMoreViews)
+int main(int argc, char **argv)
+{
+    return runMoreWindowTest<TestMoreViews>(argc, argv);
+}
 
 #include "tst_more_views.moc"

@@ -85,10 +85,11 @@ TimedLogin loginFrom(
     return { loginResult(AnswerDecoder::decryptedReturn(answer.body)), timer.elapsed() };
 }
 
-qint64 median(std::vector<qint64> values)
+// The least of several answer times is the one the other processes on a busy machine disturbed
+// least: the closest reading of the work itself.
+qint64 fastest(const std::vector<qint64> &values)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
+    return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
 }
 
 } // namespace
@@ -186,7 +187,7 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming()
     QVERIFY(
         client.waitClosed(int(std::chrono::milliseconds(ServiceLimits::lingerAfterRefusal).count()) + 5000));
     // Unpacking stopped at the limit: far less than the 64 MiB the bomb holds.
-    QVERIFY2(peakMemoryKiB(m_service.processId()) - peakBefore < 24 * 1024,
+    QVERIFY2(peakMemoryKiB(m_service.processId()) - peakBefore < qint64(24) * 1024,
         qPrintable(
             QStringLiteral("peak grew by %1 KiB").arg(peakMemoryKiB(m_service.processId()) - peakBefore)));
 }
@@ -309,6 +310,7 @@ void ServerAbuseTest::stopsPromptlyUnderAttack()
     ServiceUnderTest service(options);
     QVERIFY(service.isReady());
     std::vector<std::unique_ptr<LoopbackClient>> idle;
+    idle.reserve(workers);
     for (int i = 0; i < workers; ++i)
         idle.push_back(std::make_unique<LoopbackClient>(service.port()));
     LoopbackClient dripping(service.port());
@@ -379,6 +381,7 @@ void ServerAbuseTest::concurrentLoginsFromOneAddressPass()
     QVERIFY(service.isReady());
     constexpr int clients = 2 * LoginThrottle::freeFailuresPerAddress;
     std::vector<std::thread> threads;
+    threads.reserve(clients);
     std::atomic<int> accepted = 0;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&] {
@@ -406,23 +409,24 @@ void ServerAbuseTest::loginCostHidesWhoExists()
         0);
 
     std::vector<qint64> unknown, wrong;
-    for (int i = 0; i < 3; ++i) {
+    // Fewer than the agent's free failures, so that every one of them is hashed.
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent - 1; ++i) {
         unknown.push_back(loginFrom(service, "127.0.0.10", QStringLiteral("1370000000%1").arg(i), "x").ms);
         wrong.push_back(loginFrom(service, "127.0.0.11", light, "x").ms);
     }
     // Neither tells the other apart: the same work for both.
-    QVERIFY2(median(wrong) * 2 > median(unknown) && median(unknown) * 2 > median(wrong),
+    QVERIFY2(fastest(wrong) * 2 > fastest(unknown) && fastest(unknown) * 2 > fastest(wrong),
         qPrintable(
-            QStringLiteral("unknown %1 ms, wrong password %2 ms").arg(median(unknown)).arg(median(wrong))));
+            QStringLiteral("unknown %1 ms, wrong password %2 ms").arg(fastest(unknown)).arg(fastest(wrong))));
 
     // A throttled login is answered without that work.
     for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
         loginFrom(service, "127.0.0.12", light, "x");
     const TimedLogin throttled = loginFrom(service, "127.0.0.12", light, "light");
     QVERIFY(!throttled.result.accepted);
-    QVERIFY2(throttled.ms * 4 < median(wrong),
+    QVERIFY2(throttled.ms * 4 < fastest(wrong),
         qPrintable(
-            QStringLiteral("throttled %1 ms, wrong password %2 ms").arg(throttled.ms).arg(median(wrong))));
+            QStringLiteral("throttled %1 ms, wrong password %2 ms").arg(throttled.ms).arg(fastest(wrong))));
 }
 
 QTEST_GUILESS_MAIN(ServerAbuseTest)

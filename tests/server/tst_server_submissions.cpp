@@ -28,7 +28,7 @@ QString catalogueCode(int isLeaf)
     QFile file(QStringLiteral(BRISA_SERVICE_CATALOGUE));
     file.open(QIODevice::ReadOnly);
     const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value("busiInfo").toArray();
-    for (const QJsonValue &entry : entries) {
+    for (const QJsonValue entry : entries) {
         const QJsonObject object = entry.toObject();
         if (object.value("isLeaf").toInt() == isLeaf && !object.value("busiCode").toString().isEmpty())
             return object.value("busiCode").toString();
@@ -199,6 +199,7 @@ void ServerSubmissionsTest::concurrentRecommendationsAreAllKept()
     const qint64 before = thisMonth().total;
     std::vector<std::optional<QString>> answers(senders);
     std::vector<std::thread> threads;
+    threads.reserve(senders);
     for (int i = 0; i < senders; ++i) {
         threads.emplace_back([&, i] {
             const QString customer = QStringLiteral("136%1").arg(i, 8, 10, QLatin1Char('0'));
@@ -252,7 +253,7 @@ void ServerSubmissionsTest::recordRanges()
     QVERIFY(rows);
     QCOMPARE(rows->size(), months);
     QString previous;
-    for (const QJsonValue &value : *rows) {
+    for (const QJsonValue value : *rows) {
         const QJsonObject row = value.toObject();
         const QString name = row.value("months").toString();
         QVERIFY2(name > previous && name >= start && name <= end, qPrintable(name));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qsizetype maxRequestBytes = 4 * 1024 * 1024;
+constexpr qsizetype maxRequestBytes = qsizetype(4) * 1024 * 1024;
 
 // Closing with a zero linger time sends RST instead of FIN.
 void resetConnection(QTcpSocket *socket)

@@ -64,7 +64,7 @@ LatencySummary paced(
     std::vector<std::int64_t> micros;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < seconds * 1000) {
+    while (clock.elapsed() < seconds * qint64(1000)) {
         const Timed timed = ProbeClients::call(service, call);
         micros.push_back(timed.micros);
         *failed += timed.answer.status == 200 ? 0 : 1;
@@ -105,7 +105,7 @@ void bodies(const Run &run)
     service.start();
     say(QStringLiteral("Body limits (finding 1)"));
     const qint64 pid = service.processId();
-    const QByteArray bomb = LoopbackClient::packed(QByteArray(300 * 1024 * 1024, '\0'), true);
+    const QByteArray bomb = LoopbackClient::packed(QByteArray(qsizetype(300) * 1024 * 1024, '\0'), true);
     std::int64_t peak = peakMemoryKiB(pid);
     Timed timed = send(service,
         LoopbackClient::request(
@@ -118,7 +118,7 @@ void bodies(const Run &run)
     peak = peakMemoryKiB(pid);
     timed = send(service,
         LoopbackClient::request("Transfer-Encoding: chunked\r\n",
-            LoopbackClient::chunked(QByteArray(20 * 1024 * 1024, 'x'), 65536)));
+            LoopbackClient::chunked(QByteArray(qsizetype(20) * 1024 * 1024, 'x'), 65536)));
     say(QStringLiteral("  20 MiB in chunks: %1, peak memory +%2 MiB")
             .arg(outcome(timed))
             .arg((peakMemoryKiB(pid) - peak) / 1024));

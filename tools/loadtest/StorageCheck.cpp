@@ -125,7 +125,7 @@ StorageCheck::Statistics StorageCheck::monthlyStatistics(
         statistics.answered = false;
         return statistics;
     }
-    for (const QJsonValue &month : *months) {
+    for (const QJsonValue month : *months) {
         const QJsonObject record = month.toObject();
         statistics.total += countOf(record.value(QLatin1String("totalRecommend")));
         statistics.succeeded += countOf(record.value(QLatin1String("succRecommend")));

@@ -80,7 +80,7 @@ QStringList businessCodes(WireClient &client)
     QStringList codes;
     if (!entries)
         return codes;
-    for (const QJsonValue &entry : *entries) {
+    for (const QJsonValue entry : *entries) {
         const QJsonObject object = entry.toObject();
         const QString code = object.value(QLatin1String("busiCode")).toString();
         static const QRegularExpression usable(QStringLiteral("^[A-Za-z0-9_]+$"));
@@ -101,7 +101,7 @@ QList<AgentWork> planWork(const LoadOptions &options, const QList<Agent> &agents
             { agents[i], options.logins / options.clients + (i < options.logins % options.clients), {} });
     for (int n = 0; n < options.recommendations; ++n) {
         const QString customer = QStringLiteral("15%1").arg(n, 9, 10, QLatin1Char('0'));
-        const QString code = codes[n % codes.size()];
+        const QString &code = codes[n % codes.size()];
         PlannedRecommendation planned;
         if (n % 8 == 7) {
             const QString sub = QStringLiteral("18%1").arg(n, 9, 10, QLatin1Char('0'));

@@ -56,7 +56,7 @@ void StorageCheckTest::initTestCase()
     const auto entries
         = ServiceOperations::arrayOf(m_client->call(ServiceOperations::queryBusiInfo()).decrypted);
     QVERIFY(entries);
-    for (const QJsonValue &entry : *entries) {
+    for (const QJsonValue entry : *entries) {
         if (entry.toObject().value(QLatin1String("isLeaf")).toInteger() == 1) {
             m_businessCode = entry.toObject().value(QLatin1String("busiCode")).toString();
             break;
@@ -73,7 +73,7 @@ void StorageCheckTest::cleanupTestCase()
 
 Agent StorageCheckTest::newAgent()
 {
-    const Agent agent { QString::number(13700000000LL + ++m_agents), password };
+    Agent agent { QString::number(13700000000LL + ++m_agents), password };
     const auto result = m_service->admin(
         { QStringLiteral("agent-set"), QStringLiteral("--phone"), agent.phone }, password.toUtf8() + '\n');
     if (!result.ok)
