@@ -29,17 +29,17 @@ int waitForOtherProcess(void *, int attempts)
 
 } // namespace
 
-SqliteStatement::SqliteStatement(SqliteConnection &connection, const char *sql)
+SqliteStatement::SqliteStatement(SqliteConnection &connection, std::string sql, sqlite3_stmt *statement)
     : m_connection(connection)
-{
-    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-        fail(connection.handle(), "prepare");
-    m_writes = sqlite3_stmt_readonly(m_stmt) == 0;
-}
+    , m_sql(std::move(sql))
+    , m_stmt(statement)
+    , m_writes(sqlite3_stmt_readonly(statement) == 0)
+{ }
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_stmt);
+    reset();
+    m_connection.giveBack(std::move(m_sql), m_stmt);
 }
 
 StoreStatement &SqliteStatement::bind(int index, const QString &text)
@@ -136,12 +136,33 @@ SqliteConnection::SqliteConnection(const QString &path, SqliteWriter *writer)
 
 SqliteConnection::~SqliteConnection()
 {
+    for (const auto &[sql, statement] : m_idle)
+        sqlite3_finalize(statement);
     sqlite3_close(m_db);
 }
 
 std::unique_ptr<StoreStatement> SqliteConnection::prepare(const char *sql)
 {
-    return std::make_unique<SqliteStatement>(*this, sql);
+    std::string text(sql);
+    sqlite3_stmt *statement = nullptr;
+    if (const auto idle = m_idle.find(text); idle != m_idle.end()) {
+        statement = idle->second;
+        m_idle.erase(idle);
+    } else if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+        != SQLITE_OK) {
+        fail(m_db, "prepare");
+    }
+    return std::make_unique<SqliteStatement>(*this, std::move(text), statement);
+}
+
+void SqliteConnection::giveBack(std::string sql, sqlite3_stmt *statement)
+{
+    m_idle.emplace(std::move(sql), statement);
+}
+
+void SqliteConnection::control(const char *sql)
+{
+    prepare(sql)->run();
 }
 
 void SqliteConnection::exec(const char *sql)
@@ -166,18 +187,18 @@ void SqliteConnection::write(const Work &work)
 // has to give up half-way because another process wrote meanwhile.
 void SqliteConnection::beginWork()
 {
-    exec("BEGIN IMMEDIATE");
+    control("BEGIN IMMEDIATE");
 }
 
 void SqliteConnection::commitWork()
 {
-    exec("COMMIT");
+    control("COMMIT");
 }
 
 void SqliteConnection::rollbackWork()
 {
     try {
-        exec("ROLLBACK");
+        control("ROLLBACK");
     } catch (const DatabaseError &) {
         // Nothing more can be done; SQLite rolls back itself when the connection closes.
     }

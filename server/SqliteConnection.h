@@ -4,15 +4,19 @@
 
 #include <QString>
 
+#include <string>
+#include <unordered_map>
+
 struct sqlite3;
 struct sqlite3_stmt;
 class SqliteConnection;
 class SqliteWriter;
 
+// A statement lent from its connection's cache: reset and given back when it goes.
 class SqliteStatement : public StoreStatement
 {
 public:
-    SqliteStatement(SqliteConnection &connection, const char *sql);
+    SqliteStatement(SqliteConnection &connection, std::string sql, sqlite3_stmt *statement);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
@@ -33,8 +37,9 @@ protected:
 
 private:
     SqliteConnection &m_connection;
-    sqlite3_stmt *m_stmt = nullptr;
-    bool m_writes = false;
+    std::string m_sql;
+    sqlite3_stmt *m_stmt;
+    bool m_writes;
 };
 
 // One connection to the service's database file. Given a writer, it reads in parallel with every
@@ -54,14 +59,18 @@ public:
     sqlite3 *handle() const { return m_db; }
     // Its writes go to the writer, so it must not write by itself.
     bool readsOnly() const { return m_writer && !inTransaction(); }
+    // Takes back a statement prepare() lent, for the next use of the same text.
+    void giveBack(std::string sql, sqlite3_stmt *statement);
 
 protected:
     void beginWork() override;
     void commitWork() override;
     void rollbackWork() override;
-    void control(const char *sql) override { exec(sql); }
+    void control(const char *sql) override;
 
 private:
     sqlite3 *m_db = nullptr;
     SqliteWriter *m_writer;
+    // Statements are parsed once per connection: idle ones by their text.
+    std::unordered_multimap<std::string, sqlite3_stmt *> m_idle;
 };
