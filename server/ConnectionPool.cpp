@@ -34,6 +34,33 @@ ConnectionPool::Lease ConnectionPool::borrow()
     }
 }
 
+void ConnectionPool::fill()
+{
+    int missing = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        missing = m_size - m_count;
+        m_count += missing;
+    }
+    std::vector<std::unique_ptr<StoreConnection>> opened;
+    try {
+        while (int(opened.size()) < missing)
+            opened.push_back(m_open());
+    } catch (...) {
+        std::lock_guard lock(m_mutex);
+        m_count -= missing - int(opened.size());
+        for (auto &connection : opened)
+            m_idle.push_back(std::move(connection));
+        throw;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto &connection : opened)
+            m_idle.push_back(std::move(connection));
+    }
+    m_returned.notify_all();
+}
+
 // A connection left in a transaction (its request failed half-way) or found broken is closed.
 void ConnectionPool::giveBack(std::unique_ptr<StoreConnection> connection)
 {

@@ -37,6 +37,8 @@ public:
 
     // Throws when a connection had to be opened and could not be.
     Lease borrow();
+    // Opens every connection not open yet, so that no request waits for one to be opened.
+    void fill();
     int size() const { return m_size; }
 
 private:

@@ -18,9 +18,15 @@ struct ResultDeleter
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-// Notices (such as "already exists, skipping") are not the service's to show.
-void dropNotice(void *, const char *)
-{ }
+// Notices (such as "already exists, skipping") are not the service's to show. But a server that
+// ends the session while it is idle (shutting down, restarting) says so with a FATAL message
+// first, which arrives as a notice: the connection is lost from then on.
+void onNotice(void *lost, const PGresult *notice)
+{
+    const char *severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        *static_cast<bool *>(lost) = true;
+}
 
 } // namespace
 
@@ -169,7 +175,7 @@ PostgresConnection::PostgresConnection(const QString &connectionString)
         throw StoreUnavailable("cannot connect to " + describe(connectionString).toStdString() + ": "
             + QString::fromUtf8(message.c_str()).trimmed().toStdString());
     }
-    PQsetNoticeProcessor(m_conn, dropNotice, nullptr);
+    PQsetNoticeReceiver(m_conn, onNotice, &m_lost);
 }
 
 PostgresConnection::~PostgresConnection()
@@ -184,7 +190,7 @@ void PostgresConnection::fail(const char *what, pg_result *result) const
     if (!*message)
         message = PQerrorMessage(m_conn);
     const std::string text = std::string(what) + ": " + QString::fromUtf8(message).trimmed().toStdString();
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    if (m_lost || PQstatus(m_conn) != CONNECTION_OK)
         throw StoreUnavailable(text);
     throw DatabaseError(text);
 }
@@ -221,14 +227,15 @@ std::unique_ptr<StoreStatement> PostgresConnection::prepare(const char *sql)
 }
 
 // A connection the server has closed (a restart, an idle timeout) shows it once its pending input
-// is read, which never waits.
+// is read and parsed, neither of which waits: the parsing hands a FATAL message to onNotice.
 bool PostgresConnection::isUsable()
 {
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    if (m_lost || PQstatus(m_conn) != CONNECTION_OK)
         return false;
     if (!PQconsumeInput(m_conn))
         return false;
-    return PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    PQisBusy(m_conn);
+    return !m_lost && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
 }
 
 void PostgresConnection::exec(const char *sql)

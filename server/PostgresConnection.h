@@ -84,6 +84,7 @@ protected:
 
 private:
     pg_conn *m_conn = nullptr;
+    bool m_lost = false; // the server ended the session
     struct Prepared
     {
         std::string name;

@@ -39,6 +39,9 @@ public:
     virtual QString description() const = 0;
 
     ConnectionPool::Lease borrow() { return m_pool.borrow(); }
+    // Opens all the connections requests may use at once before the first arrives: a burst of
+    // first requests would otherwise each wait for its own connection to open.
+    void openAhead() { m_pool.fill(); }
 
 protected:
     ServiceStore(ConnectionPool::Opener open, int connections)

@@ -119,6 +119,7 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
     const auto store = ServiceStore::open(location, seedDemo);
     if (line.demo)
         announceDemo(store->isNew(), store->description());
+    store->openAhead();
 
     HttpService service(settings, *store);
     if (!service.bind(address->host, address->port))

@@ -124,7 +124,7 @@ void ServerStoreOutageTest::faultsWhileDownAndRecovers()
 
     QVERIFY(!m_cluster.start().isEmpty());
     const QString token = service.login(agent, password);
-    QVERIFY(!token.isEmpty());
+    QVERIFY2(!token.isEmpty(), service.log().right(2000).constData());
     QVERIFY(hasMembers(jsonOf(service.call(queryUserInfo(agent, token)))));
     QCOMPARE(service.call(mockUpSMS(agent, businessSmsContent("13911110004", "NOSUCHBUSINESS0"))),
         QStringLiteral("0"));
