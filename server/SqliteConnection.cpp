@@ -38,7 +38,8 @@ SqliteStatement::SqliteStatement(SqliteConnection &connection, std::string sql, 
 
 SqliteStatement::~SqliteStatement()
 {
-    reset();
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
     m_connection.giveBack(std::move(m_sql), m_stmt);
 }
 

@@ -77,7 +77,8 @@ public:
 
     // Runs `work` on the connection it is given, as one transaction, and returns once that is
     // committed. Throws what the work threw, or why the commit failed; nothing of the work is
-    // stored then. Where the work runs is the store's to choose: here, or where the store writes.
+    // stored then, unless the store was lost while committing (StoreUnavailable), when nobody can
+    // tell. Where the work runs is the store's to choose: here, or where the store writes.
     virtual void write(const Work &work);
 
     void begin();

@@ -32,7 +32,7 @@ bool run(PGconn *connection, const char *sql)
 
 QString PostgresProbe::sharedCluster()
 {
-    const QString cluster = qEnvironmentVariable("BRISA_TEST_POSTGRESQL");
+    QString cluster = qEnvironmentVariable("BRISA_TEST_POSTGRESQL");
     if (cluster.isEmpty())
         qFatal("BRISA_TEST_POSTGRESQL is not set: run the tests through scripts/with-test-env");
     return cluster;

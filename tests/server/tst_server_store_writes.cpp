@@ -98,6 +98,7 @@ void ServerStoreWritesTest::concurrentWritesKeepExactlyTheSucceeded()
     std::atomic<int> failures = 0;
     std::atomic<int> unexpected = 0;
     std::vector<std::thread> writers;
+    writers.reserve(threads);
     for (int t = 0; t < threads; ++t) {
         writers.emplace_back([&, t] {
             for (int w = 0; w < writesEach; ++w) {
