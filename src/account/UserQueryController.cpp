@@ -108,6 +108,14 @@ void UserQueryController::setEndDateText(const QString &text)
     emit endDateTextChanged();
 }
 
+void UserQueryController::setShowsChart(bool chart)
+{
+    if (chart == m_showsChart)
+        return;
+    m_showsChart = chart;
+    emit showsChartChanged();
+}
+
 void UserQueryController::textFieldDidBeginEditing(int tag)
 {
     if (!m_myActionSheet)
@@ -176,7 +184,7 @@ void UserQueryController::connectionDidFinishLoading(const QByteArray &responseS
         BRISAUtil::showAlertDialog({}, QString::fromUtf8(noRecordsMessage));
         return;
     }
-    showResults();
+    showResults(decrypted);
 }
 
 void UserQueryController::connectionDidFailWithError(const QString &)
@@ -203,7 +211,7 @@ TableRow UserQueryController::tableViewCellForRowAtIndexPath(int row) const
     return cell;
 }
 
-void UserQueryController::showResults()
+void UserQueryController::showResults(const std::optional<QString> &decrypted)
 {
     if (m_subviews.size() > formSubviewCount)
         removeResults();
@@ -212,6 +220,7 @@ void UserQueryController::showResults()
         { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
             .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
     m_resultsTable->reloadData();
+    m_resultsChart = new RecordsChartModel(RecordsChart::chartOf(decrypted), this);
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();
 }
@@ -223,5 +232,8 @@ void UserQueryController::removeResults()
     if (m_resultsTable)
         m_resultsTable->deleteLater();
     m_resultsTable.clear();
+    if (m_resultsChart)
+        m_resultsChart->deleteLater();
+    m_resultsChart.clear();
     emit subviewsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "AlertView.h"
 #include "NavigationController.h"
+#include "RecordsChartModel.h"
 #include "TableRowModel.h"
 #include "ViewController.h"
 
@@ -22,6 +23,8 @@ class UserQueryController : public ViewController
     Q_PROPERTY(QString endDateText READ endDateText WRITE setEndDateText NOTIFY endDateTextChanged)
     Q_PROPERTY(QStringList subviews READ subviews NOTIFY subviewsChanged)
     Q_PROPERTY(TableRowModel *resultsTable READ resultsTable NOTIFY subviewsChanged)
+    Q_PROPERTY(RecordsChartModel *resultsChart READ resultsChart NOTIFY subviewsChanged)
+    Q_PROPERTY(bool showsChart READ showsChart WRITE setShowsChart NOTIFY showsChartChanged)
 
 public:
     enum FieldTag { StartDateTag = 1, EndDateTag = 2 };
@@ -59,6 +62,12 @@ public:
     QStringList subviews() const { return m_subviews; }
     // The results table on screen; nullptr when none is.
     TableRowModel *resultsTable() const { return m_resultsTable; }
+    // The same results as a bar chart, beside the table; nullptr when no results are shown.
+    RecordsChartModel *resultsChart() const { return m_resultsChart; }
+    // Whether the results show as the chart ("图表") rather than the table ("列表"); kept from
+    // query to query.
+    bool showsChart() const { return m_showsChart; }
+    void setShowsChart(bool chart);
 
     // The agent tapped the month field with that tag.
     Q_INVOKABLE void textFieldDidBeginEditing(int tag);
@@ -81,13 +90,14 @@ signals:
     void startDateTextChanged();
     void endDateTextChanged();
     void subviewsChanged();
+    void showsChartChanged();
 
 protected:
     void viewDidLoad() override;
 
 private:
     void removeResults();
-    void showResults();
+    void showResults(const std::optional<QString> &decrypted);
 
     QStringList m_yearMArr;
     QStringList m_monthMArr;
@@ -101,5 +111,7 @@ private:
     QStringList m_resultDataParm;
     QStringList m_subviews;
     QPointer<TableRowModel> m_resultsTable;
+    QPointer<RecordsChartModel> m_resultsChart;
+    bool m_showsChart = false;
     ProgressRequest *m_request;
 };

@@ -11,8 +11,14 @@ MosaicLayoutResult layOutMosaic(const MosaicLayoutInput &input)
     const float h = float(input.itemSize.height());
     const std::uint32_t n = input.itemCount;
     // A column count of 0 would divide by zero; one column is the least a grid can have.
-    const std::uint32_t c
+    std::uint32_t c
         = std::max<std::uint32_t>(1, W > H ? input.columnCountLandscape : input.columnCountPortrait);
+    if (input.widthColumnGap > 0) {
+        const float m = input.widthColumnGap;
+        const float fitting = std::floor((W - m) / (w + m));
+        if (fitting > float(c))
+            c = std::uint32_t(fitting);
+    }
 
     float g = std::round((W - float(c) * w) / float(c + 1));
     const std::uint32_t r = n / c + (n % c != 0 ? 1 : 0);

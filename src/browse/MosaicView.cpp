@@ -81,7 +81,7 @@ void MosaicView::layoutSubviews()
         setupItemViews();
 
     const MosaicLayoutResult grid = layOutMosaic({ m_boundsSize, m_itemSize, m_columnCountPortrait,
-        m_columnCountLandscape, std::uint32_t(m_itemViews.size()) });
+        m_columnCountLandscape, std::uint32_t(m_itemViews.size()), widthColumnGap });
     for (qsizetype i = 0; i < m_itemViews.size(); ++i)
         m_itemViews[i]->setFrame(QRectF(grid.origins[i], m_itemSize));
     if (grid.contentSize != m_contentSize) {

@@ -61,6 +61,10 @@ public:
     // A tile's button was tapped: tells the delegate that tile's index.
     void itemPressed(MosaicItemView *sender);
 
+    // Wider views take more columns than the orientation's count while every tile keeps this
+    // gap on either side: 320 and 480 points keep 3 and 4, a 740-point landscape phone takes 6.
+    static constexpr float widthColumnGap = 20;
+
 signals:
     void boundsSizeChanged();
     void contentSizeChanged();

@@ -36,7 +36,8 @@ public:
     // Gives up the keyboard; the delegate hears that editing ended.
     void resignFirstResponder();
 
-    int height() const { return 40; }
+    static constexpr int barHeight = 40;
+    int height() const { return barHeight; }
 
     // The user's doing, reported by the view.
     Q_INVOKABLE void beginEditing();

@@ -5,6 +5,7 @@
 #include "SearchBar.h"
 #include "SearchDimmingView.h"
 #include "SqliteUtil.h"
+#include "Theme.h"
 
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
@@ -38,10 +39,25 @@ void SearchController::viewDidLoad()
         [this, bar](const QString &text) { searchBarTextDidChange(bar, text); });
     connect(bar, &SearchBar::textDidEndEditing, this, [this, bar] { searchBarTextDidEndEditing(bar); });
 
-    m_disableViewOverlay = new SearchDimmingView(QRectF(0, 40, 320, 416), Qt::black, this);
+    m_disableViewOverlay = new SearchDimmingView(overlayFrame(m_viewSize), Qt::black, this);
     m_disableViewOverlay->setAlpha(0);
 
     m_busiInfoArr.clear();
+}
+
+QRectF SearchController::overlayFrame(const QSizeF &size)
+{
+    return QRectF(0, SearchBar::barHeight, size.width(), size.height() + Theme::tabBarHeight());
+}
+
+void SearchController::setViewSize(const QSizeF &size)
+{
+    if (size == m_viewSize || size.isEmpty())
+        return;
+    m_viewSize = size;
+    if (m_disableViewOverlay)
+        m_disableViewOverlay->setFrame(overlayFrame(size));
+    emit viewSizeChanged();
 }
 
 void SearchController::viewWillAppear(bool animated)

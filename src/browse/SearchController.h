@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 
 class QPropertyAnimation;
 
@@ -23,6 +25,7 @@ class SearchController : public ViewController
     Q_PROPERTY(bool allowsSelection READ allowsSelection NOTIFY tableStateChanged)
     Q_PROPERTY(bool scrollEnabled READ isScrollEnabled NOTIFY tableStateChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY tableStateChanged)
+    Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY viewSizeChanged)
 
 public:
     explicit SearchController(QObject *parent = nullptr);
@@ -57,6 +60,15 @@ public:
 
     TableRowModel *rows() { return &m_rows; }
 
+    // The size of the screen's view, which the overlay follows (see overlayFrame).
+    QSizeF viewSize() const { return m_viewSize; }
+    void setViewSize(const QSizeF &size);
+    // Where the overlay lies for a view of `size`: below the search bar, as wide as the view
+    // and as tall as the view with the tab bar beneath it, the area a phone's screen view ran
+    // under (0, 40, 320, 416 in a 320 x 480 window). It dims every result in sight whatever
+    // the window's size.
+    static QRectF overlayFrame(const QSizeF &size);
+
     // Whether a business opens the family-network recommendation screen.
     static bool isFamilyNetworkCode(const QString &busiCode);
 
@@ -65,6 +77,7 @@ public:
 
 signals:
     void tableStateChanged();
+    void viewSizeChanged();
 
 protected:
     void viewDidLoad() override;
@@ -82,4 +95,5 @@ private:
     bool m_allowsSelection = true;
     bool m_scrollEnabled = true;
     int m_selectedRow = -1;
+    QSizeF m_viewSize { 320, 367 };
 };

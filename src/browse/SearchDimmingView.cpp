@@ -6,6 +6,14 @@ SearchDimmingView::SearchDimmingView(const QRectF &frame, const QColor &backgrou
     , m_backgroundColor(backgroundColor)
 { }
 
+void SearchDimmingView::setFrame(const QRectF &frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    emit frameChanged();
+}
+
 void SearchDimmingView::setAlpha(qreal alpha)
 {
     alpha = qBound(0.0, alpha, 1.0);

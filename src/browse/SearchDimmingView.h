@@ -9,7 +9,7 @@
 class SearchDimmingView : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QRectF frame READ frame CONSTANT)
+    Q_PROPERTY(QRectF frame READ frame NOTIFY frameChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
     Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha NOTIFY alphaChanged)
     Q_PROPERTY(bool inView READ isInView NOTIFY inViewChanged)
@@ -18,6 +18,7 @@ public:
     SearchDimmingView(const QRectF &frame, const QColor &backgroundColor, QObject *parent = nullptr);
 
     QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame);
     QColor backgroundColor() const { return m_backgroundColor; }
 
     qreal alpha() const { return m_alpha; }
@@ -28,6 +29,7 @@ public:
     void removeFromSuperview();
 
 signals:
+    void frameChanged();
     void alphaChanged();
     void inViewChanged();
 

@@ -10,6 +10,14 @@ PlaceHoldetForTextView::PlaceHoldetForTextView(const QRectF &frame, QObject *par
     m_returnKeyType = ReturnKeyType::Done;
 }
 
+void PlaceHoldetForTextView::setFrame(const QRectF &frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    emit frameChanged();
+}
+
 void PlaceHoldetForTextView::_initialize()
 {
     connect(this, &PlaceHoldetForTextView::textDidChange, this, &PlaceHoldetForTextView::_textChanged);

@@ -20,8 +20,8 @@ class PlaceHoldetForTextView : public QObject
             placeholderColorChanged)
     // Changes only when the placeholder is to appear or go: the view redraws then.
     Q_PROPERTY(bool shouldDrawPlaceholder READ shouldDrawPlaceholder NOTIFY needsDisplay)
-    Q_PROPERTY(QRectF frame READ frame CONSTANT)
-    Q_PROPERTY(QRectF placeholderRect READ placeholderRect CONSTANT)
+    Q_PROPERTY(QRectF frame READ frame NOTIFY frameChanged)
+    Q_PROPERTY(QRectF placeholderRect READ placeholderRect NOTIFY frameChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(
         QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
@@ -53,6 +53,7 @@ public:
     bool shouldDrawPlaceholder() const { return _shouldDrawPlaceholder; }
 
     QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame);
     // Where the placeholder is drawn: from (8, 8), the view's own width and height.
     QRectF placeholderRect() const { return QRectF(8, 8, m_frame.width(), m_frame.height()); }
 
@@ -79,6 +80,7 @@ public:
     Q_INVOKABLE bool edit(const QString &editedText, int cursorPosition = -1);
 
 signals:
+    void frameChanged();
     void textChanged();
     // The user changed the text (the platform's text-did-change notification).
     void textDidChange();

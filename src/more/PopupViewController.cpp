@@ -13,6 +13,14 @@ PopupViewController::PopupViewController(const QRectF &frame, const QString &tit
     m_myAlertView->setContent(QUrl(QStringLiteral("more/PopupBoxList.qml")), this);
 }
 
+void PopupViewController::setFrame(const QRectF &frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    emit frameChanged();
+}
+
 QRectF PopupViewController::labelFrame() const
 {
     return QRectF(10, 0, m_frame.width() - 40, m_frame.height());

@@ -17,9 +17,9 @@ class PopupViewController : public QObject
     Q_PROPERTY(QString selectContentLabel READ selectContentLabel NOTIFY selectContentLabelChanged)
     Q_PROPERTY(QStringList popUpBoxDatasource READ popUpBoxDatasource WRITE setPopUpBoxDatasource NOTIFY
             popUpBoxDatasourceChanged)
-    Q_PROPERTY(QRectF frame READ frame CONSTANT)
-    Q_PROPERTY(QRectF labelFrame READ labelFrame CONSTANT)
-    Q_PROPERTY(QRectF arrowFrame READ arrowFrame CONSTANT)
+    Q_PROPERTY(QRectF frame READ frame NOTIFY frameChanged)
+    Q_PROPERTY(QRectF labelFrame READ labelFrame NOTIFY frameChanged)
+    Q_PROPERTY(QRectF arrowFrame READ arrowFrame NOTIFY frameChanged)
     Q_PROPERTY(QString arrowImage READ arrowImage CONSTANT)
     Q_PROPERTY(QRectF popUpBoxTableViewFrame READ popUpBoxTableViewFrame CONSTANT)
     Q_PROPERTY(qreal rowHeight READ tableViewHeightForRowAtIndexPath CONSTANT)
@@ -37,6 +37,8 @@ public:
     void setPopUpBoxDatasource(const QStringList &datasource);
 
     QRectF frame() const { return m_frame; }
+    // The label and the arrow follow the box's width.
+    void setFrame(const QRectF &frame);
     QRectF labelFrame() const;
     QRectF arrowFrame() const;
     QString arrowImage() const { return QStringLiteral("buttonImage.png"); }
@@ -61,6 +63,7 @@ public:
     static constexpr int choiceFontPixelSize = 15;
 
 signals:
+    void frameChanged();
     void selectContentLabelChanged();
     void popUpBoxDatasourceChanged();
     void cornerRadiusChanged();

@@ -13,6 +13,21 @@
 #include "ServiceOperations.h"
 #include "Theme.h"
 
+namespace {
+
+// The grouped cells are inset 10 on either side of the table.
+QRectF typeBoxFrame(qreal tableWidth)
+{
+    return QRectF(0, 0, tableWidth - 20, 44);
+}
+
+QRectF textViewFrame(qreal tableWidth)
+{
+    return QRectF(4, 4, tableWidth - 18, 178);
+}
+
+} // namespace
+
 SuggestViewController::SuggestViewController(QObject *parent)
     : ViewController(parent)
     // The progress alert comes first; a request that cannot start takes it away again.
@@ -45,12 +60,12 @@ void SuggestViewController::viewDidLoad()
     m_hintText = QStringLiteral(
         "您的建议是我们不断改进的动力，请留下您在使用软件的过程中遇到的问题或提出宝贵意见。");
 
-    m_popupView = new PopupViewController(QRectF(0, 0, 300, 44), QStringLiteral("请选择建议类型"), this);
+    m_popupView = new PopupViewController(typeBoxFrame(m_tableWidth), QStringLiteral("请选择建议类型"), this);
     m_popupView->setCornerRadius(10.0);
     m_popupView->setPopUpBoxDatasource(m_suggestTypeArr);
     m_popupView->setSelectContentLabel(m_suggestTypeArr.first());
 
-    m_placeHoldetForTextView = new PlaceHoldetForTextView(QRectF(4, 4, 302, 178), this);
+    m_placeHoldetForTextView = new PlaceHoldetForTextView(textViewFrame(m_tableWidth), this);
     m_placeHoldetForTextView->setPlaceholder(m_hintText);
     m_placeHoldetForTextView->setBackgroundColor(Qt::transparent);
     QFont font(QStringLiteral("ArialMT"));
@@ -63,6 +78,18 @@ void SuggestViewController::viewDidLoad()
             return textView(view, location, length, replacement);
         });
     emit viewsChanged();
+}
+
+void SuggestViewController::setTableWidth(qreal width)
+{
+    if (width <= 0 || qFuzzyCompare(width, m_tableWidth))
+        return;
+    m_tableWidth = width;
+    if (m_popupView)
+        m_popupView->setFrame(typeBoxFrame(width));
+    if (m_placeHoldetForTextView)
+        m_placeHoldetForTextView->setFrame(textViewFrame(width));
+    emit tableWidthChanged();
 }
 
 qreal SuggestViewController::tableViewHeightForRowAtIndexPath(int section, int row) const

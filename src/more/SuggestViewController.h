@@ -20,6 +20,7 @@ class SuggestViewController : public ViewController
     Q_PROPERTY(PopupViewController *popupView READ popupView NOTIFY viewsChanged)
     Q_PROPERTY(PlaceHoldetForTextView *placeHoldetForTextView READ placeHoldetForTextView NOTIFY viewsChanged)
     Q_PROPERTY(qreal headerHeight READ tableViewHeightForHeaderInSection CONSTANT)
+    Q_PROPERTY(qreal tableWidth READ tableWidth WRITE setTableWidth NOTIFY tableWidthChanged)
 
 public:
     enum Section { TypeSection = 0, ContentSection = 1 };
@@ -38,6 +39,11 @@ public:
     qreal tableViewHeightForHeaderInSection() const { return 35.0; }
     Q_INVOKABLE qreal tableViewHeightForRowAtIndexPath(int section, int row = 0) const;
 
+    // The width of the table on screen: the type box spans its cell (300 in a 320-wide table)
+    // and the text view its cell and 2 more (302), at every width.
+    qreal tableWidth() const { return m_tableWidth; }
+    void setTableWidth(qreal width);
+
     // "发送".
     Q_INVOKABLE void sendSuggest();
     // Return closes the keyboard and adds no line break; every other edit is taken.
@@ -51,6 +57,7 @@ public:
 
 signals:
     void viewsChanged();
+    void tableWidthChanged();
 
 protected:
     void viewDidLoad() override;
@@ -62,4 +69,5 @@ private:
     PopupViewController *m_popupView = nullptr;
     PlaceHoldetForTextView *m_placeHoldetForTextView = nullptr;
     ProgressRequest *m_request;
+    qreal m_tableWidth = 320;
 };

@@ -59,9 +59,22 @@ FocusScope {
         color: box.progress ? Theme.progressPanelColor : Theme.panelColor
     }
 
+    // An alert taller than the window allows (a phone turned on its side) scrolls, buttons and all.
+    Flickable {
+        id: scroller
+        objectName: box.isTop ? "alertScroller" : ""
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+    }
+
     Column {
         id: column
-        width: parent.width
+        parent: scroller.contentItem
+        width: box.width
         topPadding: 18
 
         PlainText {

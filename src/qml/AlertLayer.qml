@@ -13,6 +13,7 @@ Item {
     visible: overlays.alerts.count > 0
 
     Rectangle {
+        objectName: "overlayDimming"
         anchors.fill: parent
         color: Theme.dimColor
     }

@@ -111,6 +111,7 @@ ApplicationWindow {
 
     TabBarStrip {
         id: tabBar
+        objectName: "tabBar"
         anchors.bottom: parent.bottom
         width: parent.width
         tabBarController: window.tabBarController

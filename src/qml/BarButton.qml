@@ -48,8 +48,6 @@ AbstractButton {
             anchors.centerIn: parent
             visible: button.hasIcon
             source: button.item ? button.item.iconSource : ""
-            sourceSize.width: 20
-            sourceSize.height: 20
         }
     }
 }

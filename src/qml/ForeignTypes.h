@@ -31,6 +31,7 @@
 #include "PopupViewController.h"
 #include "QinyouNetViewController.h"
 #include "RecommendViewController.h"
+#include "RecordsChartModel.h"
 #include "ScreenOverlays.h"
 #include "SearchBar.h"
 #include "SearchController.h"
@@ -118,6 +119,7 @@ BRISA_QML_FOREIGN(UserBankController)
 BRISA_QML_FOREIGN(MyAccountController)
 BRISA_QML_FOREIGN(UserQueryController)
 BRISA_QML_FOREIGN(PickerController)
+BRISA_QML_FOREIGN(RecordsChartModel)
 
 // more
 BRISA_QML_FOREIGN(MoreController)

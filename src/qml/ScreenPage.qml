@@ -3,7 +3,9 @@ import QtQuick.Controls.Basic
 import Brisa
 
 // One screen on a stack: its navigation bar and, below it, the screen's own view, which gets
-// the screen as `controller` once the screen has loaded.
+// the screen as `controller` once the screen has loaded. The view fills the area below the
+// bar; a view whose content needs more height than that (a short landscape window) says how
+// much as its implicitHeight and scrolls here. Views that scroll themselves leave it at 0.
 Item {
     id: page
 
@@ -12,6 +14,7 @@ Item {
 
     NavigationBar {
         id: bar
+        objectName: "navigationBar"
         width: parent.width
         controller: page.controller
         navigationController: page.navigationController
@@ -24,26 +27,40 @@ Item {
         color: "white"
         clip: true
 
-        Loader {
-            id: view
-
-            function loadScreenView() {
-                if (!page.controller || !page.controller.viewLoaded || view.item)
-                    return
-                const source = ScreenViews.viewOf(page.controller)
-                if (String(source) !== "")
-                    view.setSource(Qt.resolvedUrl(source), { controller: page.controller })
-            }
-
+        Flickable {
+            id: screenArea
+            objectName: "screenArea"
             anchors.fill: parent
-            Component.onCompleted: loadScreenView()
+            contentWidth: width
+            contentHeight: view.height
+            interactive: contentHeight > height
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
 
-            Connections {
-                target: page.controller
-                ignoreUnknownSignals: true
+            Loader {
+                id: view
 
-                function onViewLoadedChanged() {
-                    view.loadScreenView()
+                function loadScreenView() {
+                    if (!page.controller || !page.controller.viewLoaded || view.item)
+                        return
+                    const source = ScreenViews.viewOf(page.controller)
+                    if (String(source) !== "")
+                        view.setSource(Qt.resolvedUrl(source), { controller: page.controller })
+                }
+
+                width: screenArea.width
+                // The loaded view's implicitHeight, which the Loader takes as its own.
+                height: Math.max(screenArea.height, implicitHeight)
+                Component.onCompleted: loadScreenView()
+
+                Connections {
+                    target: page.controller
+                    ignoreUnknownSignals: true
+
+                    function onViewLoadedChanged() {
+                        view.loadScreenView()
+                    }
                 }
             }
         }

@@ -13,6 +13,7 @@ Item {
     visible: overlays.sheets.count > 0
 
     Rectangle {
+        objectName: "overlayDimming"
         anchors.fill: parent
         color: Theme.dimColor
     }

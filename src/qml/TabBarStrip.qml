@@ -52,8 +52,6 @@ Rectangle {
                         y: 2
                         width: 30
                         height: 30
-                        sourceSize.width: 30
-                        sourceSize.height: 30
                         source: tab.tabItem ? tab.tabItem.imageSource : ""
                         opacity: tab.selected ? 1.0 : 0.5
                     }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace RecommendLayout {
 
 qreal measuredTextHeight(const QString &text, int width)
@@ -70,6 +72,13 @@ QVariantMap formFrames(const QSizeF &view, const QList<NumberRow> &numberRows, q
     return frames;
 }
 
+// The content reaches at least 10 below the description box: in a short window (a phone
+// turned on its side) the height rules alone would leave the box's end out of reach.
+qreal reachingHeight(qreal ruleHeight, const QVariantMap &frames)
+{
+    return std::max(ruleHeight, frames.value(QStringLiteral("busiDescTextView")).toRectF().bottom() + 10);
+}
+
 } // namespace
 
 Frames busiRecommendFrames(const QSizeF &view, const QString &description)
@@ -78,7 +87,8 @@ Frames busiRecommendFrames(const QSizeF &view, const QString &description)
     Frames layout;
     layout.frames = formFrames(view, { { QStringLiteral("phoneLabel"), QStringLiteral("phoneTextField") } },
         22, 23, descriptionHeight);
-    layout.contentSize = QSizeF(view.width(), busiRecommendContentHeight(view.height(), descriptionHeight));
+    layout.contentSize = QSizeF(view.width(),
+        reachingHeight(busiRecommendContentHeight(view.height(), descriptionHeight), layout.frames));
     return layout;
 }
 
@@ -90,7 +100,8 @@ Frames qinyouNetFrames(const QSizeF &view, const QString &description)
         { { QStringLiteral("mainPhoneLabel"), QStringLiteral("mainPhoneTextField") },
             { QStringLiteral("subPhoneLabel"), QStringLiteral("subPhoneTextField") } },
         21, 21, descriptionHeight);
-    layout.contentSize = QSizeF(view.width(), qinyouNetContentHeight(view.height(), descriptionHeight));
+    layout.contentSize = QSizeF(view.width(),
+        reachingHeight(qinyouNetContentHeight(view.height(), descriptionHeight), layout.frames));
     return layout;
 }
 

@@ -24,6 +24,7 @@ qreal measuredTextHeight(const QString &text, int width);
 
 // The scroll content's height: the controls' run plus the description box when that comes to
 // more than 1.1 view heights, otherwise a fixed overshoot so the screen always scrolls a little.
+// The frames below never make it less than reaches 10 below the description box.
 qreal busiRecommendContentHeight(qreal viewHeight, qreal descriptionBoxHeight);
 qreal qinyouNetContentHeight(qreal viewHeight, qreal descriptionBoxHeight);
 

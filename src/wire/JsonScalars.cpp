@@ -11,6 +11,7 @@ namespace JsonScalars {
 
 namespace {
 
+constexpr std::int64_t largestCount = (std::int64_t(1) << 53) - 1;
 constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 
@@ -51,6 +52,34 @@ std::optional<std::int32_t> leadingInteger(const QString &text, IntegerText rule
     return saturated(negative ? -magnitude : magnitude);
 }
 
+std::optional<std::int64_t> countOfNumber(const QJsonValue &number)
+{
+    const QVariant stored = number.toVariant();
+    if (stored.typeId() == QMetaType::LongLong) {
+        const std::int64_t value = stored.toLongLong();
+        return value >= 0 && value <= largestCount ? std::optional(value) : std::nullopt;
+    }
+    const double value = number.toDouble();
+    // NaN fails both comparisons.
+    if (!(value >= 0 && value <= double(largestCount)) || std::trunc(value) != value)
+        return std::nullopt;
+    return std::int64_t(value);
+}
+
+std::optional<std::int64_t> countOfText(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        // Saturates just past the largest, so leading zeros pass and no length overflows.
+        value = std::min(value * 10 + (c.unicode() - u'0'), largestCount + 1);
+    }
+    return value <= largestCount ? std::optional(value) : std::nullopt;
+}
+
 QString decimalText(const QJsonValue &number)
 {
     const QVariant stored = number.toVariant();
@@ -74,6 +103,18 @@ std::optional<std::int32_t> integerOf(const QJsonValue &value, IntegerText rule)
         return integerPart(value);
     case QJsonValue::String:
         return leadingInteger(value.toString(), rule);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int64_t> countOf(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return countOfNumber(value);
+    case QJsonValue::String:
+        return countOfText(value.toString());
     default:
         return std::nullopt;
     }

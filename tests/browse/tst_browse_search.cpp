@@ -49,6 +49,8 @@ private slots:
     void cleanup();
 
     void startsEmptyWithItsBarAndOverlay();
+    void overlayFollowsTheViewSize_data();
+    void overlayFollowsTheViewSize();
     void searchFindsBusinessesByNameOrAlias_data();
     void searchFindsBusinessesByNameOrAlias();
     void unreadableCatalogueGivesAnEmptyTable();
@@ -116,6 +118,32 @@ void TestBrowseSearch::startsEmptyWithItsBarAndOverlay()
     QVERIFY(!overlay->isInView());
     QVERIFY(m_search->allowsSelection());
     QVERIFY(m_search->isScrollEnabled());
+}
+
+void TestBrowseSearch::overlayFollowsTheViewSize_data()
+{
+    QTest::addColumn<QSizeF>("view");
+    QTest::addColumn<QRectF>("frame");
+
+    QTest::newRow("320 x 480 window") << QSizeF(320, 367) << QRectF(0, 40, 320, 416);
+    QTest::newRow("360 x 720 window") << QSizeF(360, 607) << QRectF(0, 40, 360, 656);
+    QTest::newRow("740 x 360 window") << QSizeF(740, 247) << QRectF(0, 40, 740, 296);
+}
+
+void TestBrowseSearch::overlayFollowsTheViewSize()
+{
+    QFETCH(QSizeF, view);
+    QFETCH(QRectF, frame);
+    SearchDimmingView *overlay = m_search->disableViewOverlay();
+    QSignalSpy moved(overlay, &SearchDimmingView::frameChanged);
+
+    m_search->setViewSize(view);
+
+    QCOMPARE(overlay->frame(), frame);
+    QCOMPARE(moved.count(), view == QSizeF(320, 367) ? 0 : 1);
+    // An empty size (a view not laid out yet) leaves the overlay where it is.
+    m_search->setViewSize(QSizeF());
+    QCOMPARE(overlay->frame(), frame);
 }
 
 void TestBrowseSearch::searchFindsBusinessesByNameOrAlias_data()

@@ -173,11 +173,18 @@ void EndToEndAccountTest::recommendRecords_data()
     const QJsonObject threeAgo = monthRecord(monthsAgo(3), 3, 2);
     const QJsonObject twoAgo = monthRecord(monthsAgo(2), 2, 2);
     const QJsonObject lastMonth = monthRecord(monthsAgo(1), 5, 4);
+    // Before those, thirteen to four months ago: (total, successful).
+    const QList<QPair<int, int>> earlier { { 4, 3 }, { 6, 5 }, { 3, 0 }, { 8, 6 }, { 5, 5 }, { 9, 6 },
+        { 7, 4 }, { 12, 10 }, { 6, 3 }, { 10, 8 } };
+    QJsonArray firstToTwoAgo;
+    for (qsizetype i = 0; i < earlier.size(); ++i)
+        firstToTwoAgo.append(monthRecord(monthsAgo(13 - int(i)), earlier.at(i).first, earlier.at(i).second));
+    firstToTwoAgo.append(threeAgo);
+    firstToTwoAgo.append(twoAgo);
     QTest::newRow("the demo months") << monthsAgo(3) << monthsAgo(1)
                                      << QJsonArray { threeAgo, twoAgo, lastMonth };
     QTest::newRow("one month") << monthsAgo(2) << monthsAgo(2) << QJsonArray { twoAgo };
-    QTest::newRow("range reaching before the records")
-        << monthsAgo(14) << monthsAgo(2) << QJsonArray { threeAgo, twoAgo };
+    QTest::newRow("range reaching before the records") << monthsAgo(14) << monthsAgo(2) << firstToTwoAgo;
     QTest::newRow("range without records")
         << QStringLiteral("200001") << QStringLiteral("200012") << QJsonArray {};
 }

@@ -138,6 +138,7 @@ private slots:
     void packagesHoldTheirFiles();
     void desktopEntryValidates();
     void metainfoValidates();
+    void metainfoShowsTheDocsScreenshots();
     void serviceUnitVerifies();
     void oneIdentityAcrossEntryMetadataAndWindow();
     void iconsAreRenderedAtTheirSizes();
@@ -214,6 +215,31 @@ void TestInstallTree::metainfoValidates()
     }
     QVERIFY2(
         outcome.standardOutput.contains(u"Validation was successful"), qPrintable(outcome.standardOutput));
+}
+
+void TestInstallTree::metainfoShowsTheDocsScreenshots()
+{
+    // Published from docs/ under the base URL: each one is there, of the size the metadata says.
+    QFile file(metainfoPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    const QString base = QStringLiteral(BRISA_SCREENSHOT_BASE_URL);
+    QStringList shown;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"image")
+            continue;
+        const QSize stated(xml.attributes().value(QLatin1String("width")).toInt(),
+            xml.attributes().value(QLatin1String("height")).toInt());
+        const QString url = xml.readElementText();
+        QVERIFY2(url.startsWith(base), qPrintable(url));
+        const QImage picture(QStringLiteral(BRISA_DOCS_DIR "/") + url.mid(base.size()));
+        QCOMPARE(picture.size(), stated);
+        shown << url.mid(base.size());
+    }
+    QVERIFY(!xml.hasError());
+    // The common phone width, upright and turned on its side.
+    QVERIFY2(shown.contains("home-360x720.png") && shown.contains("home-740x360.png"),
+        qPrintable(shown.join(' ')));
 }
 
 void TestInstallTree::serviceUnitVerifies()

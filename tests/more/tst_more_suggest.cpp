@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
     void screenStartsWithTheFirstTypeAndAnEmptyText();
+    void boxAndTextFollowTheTableWidth();
     void placeholderRule_data();
     void placeholderRule();
     void placeholderRedrawsOnlyWhenItComesOrGoes();
@@ -105,6 +106,21 @@ void TestSuggest::screenStartsWithTheFirstTypeAndAnEmptyText()
     QVERIFY(send);
     QCOMPARE(send->title(), "发送");
     QCOMPARE(send->style(), BarButtonItem::Style::Bordered);
+}
+
+void TestSuggest::boxAndTextFollowTheTableWidth()
+{
+    m_suggest->setTableWidth(360);
+
+    QCOMPARE(typeBox()->frame(), QRectF(0, 0, 340, 44));
+    QCOMPARE(typeBox()->labelFrame(), QRectF(10, 0, 300, 44));
+    QCOMPARE(typeBox()->arrowFrame().topLeft(), QPointF(300, 10));
+    QCOMPARE(textView()->frame(), QRectF(4, 4, 342, 178));
+    QCOMPARE(textView()->placeholderRect(), QRectF(8, 8, 342, 178));
+
+    m_suggest->setTableWidth(320);
+    QCOMPARE(typeBox()->frame(), QRectF(0, 0, 300, 44));
+    QCOMPARE(textView()->frame(), QRectF(4, 4, 302, 178));
 }
 
 void TestSuggest::placeholderRule_data()

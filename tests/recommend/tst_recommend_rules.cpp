@@ -56,6 +56,7 @@ private slots:
     void descriptionBoxFollowsTheMeasuredText();
     void emptyDescriptionShowsReplacementOnlyOnTheBusinessScreen();
     void framesFollowTheViewSize();
+    void contentReachesTheDescriptionInAShortView();
 };
 
 void TestRecommendRules::editsTranslateToRanges_data()
@@ -271,6 +272,18 @@ void TestRecommendRules::framesFollowTheViewSize()
     screen.setViewSize(QSizeF(480, 207));
     QCOMPARE(screen.frames(),
         RecommendLayout::busiRecommendFrames(QSizeF(480, 207), QStringLiteral("暂无业务描述。")).frames);
+}
+
+void TestRecommendRules::contentReachesTheDescriptionInAShortView()
+{
+    // A 740 x 360 window: the height rules alone end above the description box's bottom.
+    const QSizeF turned(740, 247);
+    for (const RecommendLayout::Frames &layout :
+        { RecommendLayout::busiRecommendFrames(turned, longDescription(2)),
+            RecommendLayout::qinyouNetFrames(turned, longDescription(2)) }) {
+        const QRectF box = layout.frame("busiDescTextView");
+        QCOMPARE(layout.contentSize, QSizeF(740, box.bottom() + 10));
+    }
 }
 
 QTEST_MAIN(TestRecommendRules)

@@ -42,6 +42,9 @@ ServiceCall smsWithPort(const QString &phone, const QString &port, const QString
         { { "opPhone", phone }, { "smsPort", port }, { "smsContent", content } } };
 }
 
+// The demo agent's thirteen months of records, and this month's from the other tests.
+constexpr int everyMonth = 13 + 1;
+
 struct MonthCounts
 {
     qint64 total = 0;
@@ -220,11 +223,11 @@ void ServerSubmissionsTest::recordRanges_data()
     QTest::addColumn<int>("months"); // -1: the exact empty answer "[]"
     const QDate today = QDate::currentDate();
     const auto month = [&](int back) { return today.addMonths(-back).toString(u"yyyyMM"); };
-    // The demo agent has records in each of the three previous months.
+    // The demo agent has records in each of the thirteen previous months.
     QTest::newRow("three demo months") << month(3) << month(1) << 3;
     QTest::newRow("one month") << month(2) << month(2) << 1;
     QTest::newRow("wide range") << "200001"
-                                << "209912" << 4; // and this month's from the other tests
+                                << "209912" << everyMonth;
     QTest::newRow("nothing in range") << "200001"
                                       << "200012" << -1;
     QTest::newRow("start after end") << month(1) << month(3) << -1;
@@ -241,7 +244,7 @@ void ServerSubmissionsTest::recordRanges()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(int, months);
-    if (months == 4 && thisMonth().total == 0)
+    if (months == everyMonth && thisMonth().total == 0)
         QVERIFY(m_service.call(mockUpSMS(agent, businessSmsContent("13512349999", m_business))) == u"0");
     const auto answer = m_service.call(queryRecommendRecords(agent, start, end, m_token));
     QVERIFY(answer);

@@ -1,5 +1,5 @@
 // The one reader of numbers and texts in the service's JSON values: both integer rules and the
-// text rule on the same values, as they come out of an answer.
+// text rule on the same values, as they come out of an answer; and the strict rule of counts.
 #include "JsonScalars.h"
 
 #include <QJsonDocument>
@@ -19,7 +19,23 @@ class TestJsonScalars : public QObject
 private slots:
     void everyRuleOnTheSameValues_data();
     void everyRuleOnTheSameValues();
+    void countsAreWholeNumbersOnly_data();
+    void countsAreWholeNumbersOnly();
 };
+
+namespace {
+
+QJsonValue memberOf(const QByteArray &json)
+{
+    const QByteArray document = json.isEmpty() ? "{}"_ba : "{\"v\":" + json + "}";
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(document, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        qFatal("test data is no JSON: %s", document.constData());
+    return object.value(u"v"_s);
+}
+
+} // namespace
 
 void TestJsonScalars::everyRuleOnTheSameValues_data()
 {
@@ -97,6 +113,46 @@ void TestJsonScalars::everyRuleOnTheSameValues()
     QCOMPARE(JsonScalars::integerOf(value, JsonScalars::IntegerText::DigitsFirst), digitsFirst);
     QCOMPARE(JsonScalars::integerOf(value, JsonScalars::IntegerText::ZeroWhenNone), zeroWhenNone);
     QCOMPARE(JsonScalars::textOf(value), text);
+}
+
+void TestJsonScalars::countsAreWholeNumbersOnly_data()
+{
+    QTest::addColumn<QByteArray>("json"); // as above
+    QTest::addColumn<std::optional<std::int64_t>>("count");
+    const std::optional<std::int64_t> none;
+
+    QTest::newRow("number") << "12"_ba << std::optional<std::int64_t>(12);
+    QTest::newRow("zero") << "0"_ba << std::optional<std::int64_t>(0);
+    QTest::newRow("whole number written with a fraction") << "7.0"_ba << std::optional<std::int64_t>(7);
+    QTest::newRow("digits") << "\"12\""_ba << std::optional<std::int64_t>(12);
+    QTest::newRow("leading zeros") << "\"0007\""_ba << std::optional<std::int64_t>(7);
+    QTest::newRow("largest exact number")
+        << "9007199254740991"_ba << std::optional<std::int64_t>(9007199254740991);
+    QTest::newRow("largest as digits")
+        << "\"9007199254740991\""_ba << std::optional<std::int64_t>(9007199254740991);
+    QTest::newRow("one past the largest") << "9007199254740992"_ba << none;
+    QTest::newRow("digits past the largest") << "\"9007199254740992\""_ba << none;
+    QTest::newRow("far too many digits") << "\"" + QByteArray(400, '9') + "\"" << none;
+    QTest::newRow("huge number") << "1e300"_ba << none;
+    QTest::newRow("negative") << "-1"_ba << none;
+    QTest::newRow("negative digits") << "\"-1\""_ba << none;
+    QTest::newRow("plus sign") << "\"+7\""_ba << none;
+    QTest::newRow("fraction") << "2.5"_ba << none;
+    QTest::newRow("fraction as text") << "\"2.5\""_ba << none;
+    QTest::newRow("digits then letters") << "\"12abc\""_ba << none;
+    QTest::newRow("space around digits") << "\" 12\""_ba << none;
+    QTest::newRow("full-width digits") << "\"１２\""_ba << none;
+    QTest::newRow("empty text") << "\"\""_ba << none;
+    QTest::newRow("null") << "null"_ba << none;
+    QTest::newRow("absent") << ""_ba << none;
+    QTest::newRow("boolean") << "true"_ba << none;
+    QTest::newRow("array") << "[1]"_ba << none;
+}
+
+void TestJsonScalars::countsAreWholeNumbersOnly()
+{
+    QFETCH(QByteArray, json);
+    QTEST(JsonScalars::countOf(memberOf(json)), "count");
 }
 
 QTEST_GUILESS_MAIN(TestJsonScalars)

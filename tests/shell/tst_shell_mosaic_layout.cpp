@@ -1,5 +1,6 @@
 // The grid menu's layout: columns by orientation, gaps, spare height shared out between the
-// rows, a single short row spread over the width, and the content size.
+// rows, a single short row spread over the width, the content size, and the columns wider
+// views take beyond the orientation's count.
 #include "MosaicLayout.h"
 
 #include <QTest>
@@ -14,6 +15,8 @@ private slots:
     void placesTiles_data();
     void placesTiles();
     void aZeroColumnCountLaysOutOneColumn();
+    void widerViewsTakeTheColumnsTheyHold_data();
+    void widerViewsTakeTheColumnsTheyHold();
 };
 
 namespace {
@@ -78,6 +81,42 @@ void TestMosaicLayout::aZeroColumnCountLaysOutOneColumn()
     QCOMPARE(result.rows, 2u);
     QCOMPARE(result.origins.size(), 2);
     QCOMPARE(result.origins[0].x(), result.origins[1].x());
+}
+
+void TestMosaicLayout::widerViewsTakeTheColumnsTheyHold_data()
+{
+    QTest::addColumn<QSizeF>("bounds");
+    QTest::addColumn<quint32>("columns");
+    QTest::addColumn<float>("horizontalGap");
+
+    // The classic phone keeps its frames: the width holds no more than the orientation's count.
+    QTest::newRow("320 x 480, portrait") << QSizeF(320, 367) << 3u << 5.0f;
+    QTest::newRow("320 x 480, landscape") << QSizeF(480, 219) << 4u << 16.0f;
+    QTest::newRow("360 x 720") << QSizeF(360, 607) << 3u << 15.0f;
+    QTest::newRow("412 x 915") << QSizeF(412, 802) << 3u << 28.0f;
+    // (740 - 20) / 120 holds exactly six.
+    QTest::newRow("740 x 360") << QSizeF(740, 247) << 6u << 20.0f;
+    QTest::newRow("915 x 412") << QSizeF(915, 299) << 7u << 27.0f;
+}
+
+void TestMosaicLayout::widerViewsTakeTheColumnsTheyHold()
+{
+    QFETCH(QSizeF, bounds);
+    QFETCH(quint32, columns);
+    QFETCH(float, horizontalGap);
+
+    MosaicLayoutInput input { bounds, QSizeF(100, 100), 3, 4, 20 };
+    input.widthColumnGap = 20;
+    const MosaicLayoutResult result = layOutMosaic(input);
+
+    QCOMPARE(result.columns, columns);
+    QCOMPARE(result.horizontalGap, horizontalGap);
+    QCOMPARE(result.origins[columns - 1].y(), result.origins[0].y());
+    QCOMPARE(result.origins[columns], QPointF(horizontalGap, result.origins[0].y() * 2 + 100));
+    // Where the width holds no more columns, the tiles stand where the orientation puts them.
+    const MosaicLayoutResult byOrientation = layOutMosaic({ bounds, QSizeF(100, 100), 3, 4, 20 });
+    if (byOrientation.columns == columns)
+        QCOMPARE(result.origins, byOrientation.origins);
 }
 
 QTEST_APPLESS_MAIN(TestMosaicLayout)

@@ -171,7 +171,10 @@ bool TestTextFormats::accountTab()
             && app.waitForText("resultMonths0", BRISAUtil::lastMonth(), answerTimeoutMs)))
         return false;
     look("records");
-    if (!(app.tap("startDateText") && app.waitForItem("yearWheel")))
+    if (!(app.tap("resultsChartButton") && app.waitForItem("resultsChart")))
+        return false;
+    look("records chart");
+    if (!(app.tap("resultsListButton") && app.tap("startDateText") && app.waitForItem("yearWheel")))
         return false;
     look("month chooser");
     return app.tap("sheetButton1")

@@ -9,6 +9,8 @@ Rectangle {
     required property LoginController controller
     readonly property var frames: controller.frames
 
+    // Down to the hint's bottom: a landscape window scrolls to it.
+    implicitHeight: frames.hint.y + frames.hint.height
     color: Theme.loginBgColor
 
     Binding {

@@ -115,8 +115,11 @@ Item {
             }
         }
 
+        // A band even along its length: repeated, it spans a chooser of any width unscaled.
         Image {
             y: content.controller.glassY
+            width: chooser.width
+            fillMode: Image.TileHorizontally
             source: "qrc:/brisa/images/pickerGlass.png"
         }
     }

@@ -3,14 +3,18 @@ import QtQuick
 import Brisa
 
 // The records form: two month fields and, after a query with results, the results title and
-// table below them.
+// table below them; the switch on the title's line shows the same results as a chart instead.
 Rectangle {
     id: view
 
     required property UserQueryController controller
 
     readonly property TableRowModel resultsTable: controller.resultsTable
+    readonly property RecordsChartModel resultsChart: controller.resultsChart
 
+    // Down to the bottom of the results (table or chart, one frame) once there are some: a
+    // landscape window scrolls to it.
+    implicitHeight: view.resultsTable !== null ? results.y + results.height + 10 : 0
     color: Theme.bgGrayColor
 
     component Caption: PlainText {
@@ -67,7 +71,7 @@ Rectangle {
         y: 170
         width: view.width - 23
         height: 190
-        visible: view.resultsTable !== null
+        visible: view.resultsTable !== null && !view.controller.showsChart
         clip: true
         model: view.resultsTable
         boundsBehavior: Flickable.DragOverBounds
@@ -135,5 +139,24 @@ Rectangle {
         height: 40
         visible: view.resultsTable !== null
         text: "查询结果"
+    }
+
+    RecordsChartView {
+        objectName: "resultsChart"
+        x: 11
+        y: 170
+        width: view.width - 23
+        height: 190
+        visible: view.resultsChart !== null && view.controller.showsChart
+        bars: view.resultsChart
+    }
+
+    ResultsLookSwitch {
+        objectName: "resultsLook"
+        x: view.width - 10 - width
+        y: 144
+        visible: view.resultsTable !== null
+        chart: view.controller.showsChart
+        onChosen: showsChart => view.controller.showsChart = showsChart
     }
 }

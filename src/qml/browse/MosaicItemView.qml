@@ -29,8 +29,6 @@ Item {
             anchors.fill: parent
             anchors.margins: 1
             source: tile.tileState.icon
-            sourceSize.width: 64
-            sourceSize.height: 64
             fillMode: Image.PreserveAspectFit
             smooth: true
         }

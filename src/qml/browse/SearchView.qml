@@ -11,6 +11,13 @@ Rectangle {
 
     color: "white"
 
+    Binding {
+        target: view.controller
+        property: "viewSize"
+        value: Qt.size(view.width, view.height)
+        when: view.width > 0 && view.height > 0
+    }
+
     GroupedTable {
         id: table
         objectName: "searchTable"
@@ -43,6 +50,8 @@ Rectangle {
             visible: dimming.inView
             color: dimming.backgroundColor
             opacity: dimming.alpha
+            // The field taking the keyboard comes into sight, and the dimming with it.
+            onVisibleChanged: if (visible) table.contentY = table.originY
 
             // Taps on the dimmed results go nowhere.
             MouseArea {

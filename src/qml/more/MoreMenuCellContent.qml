@@ -19,8 +19,6 @@ Item {
         x: 10
         anchors.verticalCenter: parent.verticalCenter
         source: content.imageSource
-        sourceSize.width: 28
-        sourceSize.height: 28
     }
 
     PlainText {

@@ -7,7 +7,16 @@ Rectangle {
 
     required property SuggestViewController controller
 
+    // The table's height: a landscape window scrolls to its end.
+    implicitHeight: table.height
     color: Theme.bgGrayColor
+
+    Binding {
+        target: view.controller
+        property: "tableWidth"
+        value: view.width
+        when: view.width > 0
+    }
 
     // A tap outside the text closes the keyboard.
     MouseArea {
@@ -20,6 +29,7 @@ Rectangle {
     }
 
     Column {
+        id: table
         width: parent.width
         visible: view.controller.popupView !== null
 
@@ -46,6 +56,7 @@ Rectangle {
 
         SuggestGroupedCell {
             id: contentCell
+            objectName: "suggestContentCell"
             height: view.controller.tableViewHeightForRowAtIndexPath(1, 0)
 
             PlaceholderTextView {

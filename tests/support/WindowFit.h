@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+// Looks at how a live Qt Quick window fits its size: where an item shows once every clipping
+// item above it has cut it, what lies beyond the window's sides, whether scrolling brings an
+// item into sight, and whether every picture has the device pixels the window's scale needs.
+namespace WindowFit {
+
+inline QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+inline QString describe(const QQuickItem *item)
+{
+    const QRectF r = sceneRect(item);
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// The part of the item left to see by the items above it that clip.
+inline QRectF shownRect(const QQuickItem *item)
+{
+    QRectF shown = sceneRect(item);
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip())
+            shown &= sceneRect(above);
+    }
+    return shown;
+}
+
+inline qreal shownOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// Every shown item (visible, not transparent, of some size) that reaches past the left or the
+// right side of the window.
+inline QStringList beyondTheSides(const QQuickWindow *window)
+{
+    QStringList found;
+    const qreal width = window->width();
+    const auto visit = [&](const auto &self, const QQuickItem *item) -> void {
+        if (!item->isVisible() || shownOpacity(item) < 0.01)
+            return;
+        const QRectF shown = shownRect(item);
+        if (shown.width() > 0.5 && shown.height() > 0.5
+            && (shown.left() < -0.5 || shown.right() > width + 0.5))
+            found << describe(item);
+        for (const QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    visit(visit, window->contentItem());
+    return found;
+}
+
+// Whether the item spans the window's width, but for a margin of at most `margin` at each side.
+inline bool spansTheWidth(const QQuickItem *item, qreal margin)
+{
+    const QRectF r = sceneRect(item);
+    const qreal width = item->window()->width();
+    return r.left() >= -0.5 && r.left() <= margin + 0.5 && r.right() <= width + 0.5
+        && r.right() >= width - margin - 0.5;
+}
+
+struct Reach
+{
+    bool shown = false; // the whole item is in sight
+    bool scrolled = false; // a scrolling item had to move for that
+    QString flickable; // the one that moved last
+};
+
+// Scrolls every scrolling item above `item`, innermost first, just far enough to bring it
+// into its sight, and says whether the whole item is then in sight.
+inline Reach reveal(QQuickItem *item)
+{
+    Reach reach;
+    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (!above->inherits("QQuickFlickable"))
+            continue;
+        const QRectF r = item->mapRectToItem(above, QRectF(0, 0, item->width(), item->height()));
+        const qreal top = above->property("originY").toReal();
+        const qreal last
+            = top + std::max<qreal>(0, above->property("contentHeight").toReal() - above->height());
+        const qreal y = above->property("contentY").toReal();
+        qreal wanted = y;
+        if (r.bottom() > above->height())
+            wanted = y + r.bottom() - above->height();
+        if (r.top() < 0 || r.height() > above->height())
+            wanted = y + r.top();
+        wanted = std::clamp(wanted, top, last);
+        if (std::abs(wanted - y) > 0.5) {
+            above->setProperty("contentY", wanted);
+            reach.scrolled = true;
+            reach.flickable = describe(above)
+                + QStringLiteral(", content %1 high").arg(above->property("contentHeight").toReal());
+        }
+    }
+    const QRectF whole = sceneRect(item);
+    const QRectF shown = shownRect(item);
+    reach.shown
+        = std::abs(shown.width() - whole.width()) < 0.5 && std::abs(shown.height() - whole.height()) < 0.5;
+    return reach;
+}
+
+// Every shown picture (a loaded Image) drawn with fewer source pixels per point than the
+// window has device pixels per point: it is scaled up, and blurred.
+inline QStringList blurryImages(const QQuickWindow *window)
+{
+    enum FillMode {
+        Stretch,
+        PreserveAspectFit,
+        PreserveAspectCrop,
+        Tile,
+        TileVertically,
+        TileHorizontally,
+        Pad
+    };
+    QStringList found;
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    const auto visit = [&](const auto &self, const QQuickItem *item) -> void {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickImage") && item->property("status").toInt() == 1 && item->width() > 0) {
+            // Without a sourceSize of its own, an Image reports the pixels it loaded.
+            const QSize pixels = item->property("sourceSize").toSize();
+            const int mode = item->property("fillMode").toInt();
+            qreal drawnWidth = item->width();
+            qreal drawnHeight = item->height();
+            if (mode == PreserveAspectFit || mode == PreserveAspectCrop) {
+                drawnWidth = item->property("paintedWidth").toReal();
+                drawnHeight = item->property("paintedHeight").toReal();
+            }
+            if (mode == Tile || mode == TileHorizontally || mode == Pad)
+                drawnWidth = std::min(drawnWidth, item->implicitWidth());
+            if (mode == Tile || mode == TileVertically || mode == Pad)
+                drawnHeight = std::min(drawnHeight, item->implicitHeight());
+            if (pixels.width() < drawnWidth * ratio - 0.5 || pixels.height() < drawnHeight * ratio - 0.5)
+                found << QStringLiteral("%1 (%2): %3x%4 pixels drawn at %5x%6 points, %7 pixels each")
+                             .arg(describe(item), item->property("source").toString())
+                             .arg(pixels.width())
+                             .arg(pixels.height())
+                             .arg(drawnWidth)
+                             .arg(drawnHeight)
+                             .arg(ratio);
+        }
+        for (const QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    visit(visit, window->contentItem());
+    return found;
+}
+
+} // namespace WindowFit
