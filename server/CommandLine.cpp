@@ -144,7 +144,7 @@ Running the service:
                            Prints "brisa-service listening on URL" once ready; stops on SIGTERM/SIGINT.
   --demo                   when there is no service database yet: seed the shipped catalogue, its
                            versions and the demo agent @PHONE@ (password @PASSWORD@) with bank
-                           details and recommendations in the three previous months. A database
+                           details and recommendations in the thirteen previous months. A database
                            already there is used as it is. Says at start which it was.
   --pbkdf2-iterations N    PBKDF2-HMAC-SHA256 work factor for passwords hashed from now on
                            (default 200000; each stored hash keeps its own)
