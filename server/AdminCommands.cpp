@@ -38,10 +38,9 @@ QString agentPhone(const CommandLine &line)
 
 } // namespace
 
-int AdminCommands::run(
-    const CommandLine &line, const ServiceDatabase &database, const ServiceSettings &settings)
+int AdminCommands::run(const CommandLine &line, ServiceStore &store, const ServiceSettings &settings)
 {
-    const auto db = database.open();
+    const ConnectionPool::Lease db = store.borrow();
     const QString &command = line.command;
     if (command == u"agent-set")
         return agentSet(line, *db, settings);
@@ -58,7 +57,7 @@ int AdminCommands::run(
     return fail(QStringLiteral("unknown command %1").arg(command), usageError);
 }
 
-int AdminCommands::agentSet(const CommandLine &line, SqliteConnection &db, const ServiceSettings &settings)
+int AdminCommands::agentSet(const CommandLine &line, StoreConnection &db, const ServiceSettings &settings)
 {
     const QString phone = agentPhone(line);
     if (phone.isNull())
@@ -85,7 +84,7 @@ int AdminCommands::agentSet(const CommandLine &line, SqliteConnection &db, const
     return 0;
 }
 
-int AdminCommands::bankSet(const CommandLine &line, SqliteConnection &db)
+int AdminCommands::bankSet(const CommandLine &line, StoreConnection &db)
 {
     const QString phone = agentPhone(line);
     if (phone.isNull())
@@ -103,7 +102,7 @@ int AdminCommands::bankSet(const CommandLine &line, SqliteConnection &db)
     return 0;
 }
 
-int AdminCommands::catalogueImport(const CommandLine &line, SqliteConnection &db)
+int AdminCommands::catalogueImport(const CommandLine &line, StoreConnection &db)
 {
     QByteArray json;
     if (line.has("file")) {
@@ -125,7 +124,7 @@ int AdminCommands::catalogueImport(const CommandLine &line, SqliteConnection &db
     return 0;
 }
 
-int AdminCommands::publishClient(const CommandLine &line, SqliteConnection &db)
+int AdminCommands::publishClient(const CommandLine &line, StoreConnection &db)
 {
     const QString version = line.positional.value(0);
     if (!VersionCheck::isVersion(version))
@@ -137,7 +136,7 @@ int AdminCommands::publishClient(const CommandLine &line, SqliteConnection &db)
     return 0;
 }
 
-int AdminCommands::publishData(const CommandLine &line, SqliteConnection &db)
+int AdminCommands::publishData(const CommandLine &line, StoreConnection &db)
 {
     const bool catalogue = line.command == u"publish-catalogue";
     const QString stamp = line.has("stamp") ? line.value("stamp") : PublicationStore::currentStamp();
@@ -152,7 +151,7 @@ int AdminCommands::publishData(const CommandLine &line, SqliteConnection &db)
     return 0;
 }
 
-int AdminCommands::listRecommendations(const CommandLine &line, SqliteConnection &db)
+int AdminCommands::listRecommendations(const CommandLine &line, StoreConnection &db)
 {
     const QString phone = agentPhone(line);
     if (phone.isNull())

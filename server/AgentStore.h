@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PasswordHasher.h"
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QString>
 
@@ -30,7 +30,7 @@ struct BankAccount
 class AgentStore
 {
 public:
-    explicit AgentStore(SqliteConnection &connection)
+    explicit AgentStore(StoreConnection &connection)
         : m_connection(connection)
     { }
 
@@ -53,5 +53,5 @@ public:
     static QString nowText();
 
 private:
-    SqliteConnection &m_connection;
+    StoreConnection &m_connection;
 };

@@ -63,26 +63,27 @@ CatalogueStore::ImportCounts CatalogueStore::import(const QByteArray &json)
     for (qsizetype i = 0; i < hotEntries.size(); ++i)
         requireHotEntry(hotEntries.at(i), i);
 
-    SqliteTransaction transaction(m_connection);
-    m_connection.exec("DELETE FROM busi_info; DELETE FROM busi_hot;");
-    auto insertEntry = m_connection.prepare(
-        "INSERT INTO busi_info (position, busi_code, is_leaf, entry_json) VALUES (?1, ?2, ?3, ?4)");
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QJsonObject entry = entries.at(i).toObject();
-        insertEntry.bind(1, std::int64_t(i))
-            .bind(2, entry.value(QLatin1String("busiCode")).toString())
-            .bind(3, entry.value(QLatin1String("isLeaf")).toInteger())
-            .bind(4, compact(entry));
-        insertEntry.run();
-        insertEntry.reset();
-    }
-    auto insertHot = m_connection.prepare("INSERT INTO busi_hot (position, entry_json) VALUES (?1, ?2)");
-    for (qsizetype i = 0; i < hotEntries.size(); ++i) {
-        insertHot.bind(1, std::int64_t(i)).bind(2, compact(hotEntries.at(i).toObject()));
-        insertHot.run();
-        insertHot.reset();
-    }
-    transaction.commit();
+    m_connection.write([&](StoreConnection &db) {
+        db.prepare("DELETE FROM busi_info")->run();
+        db.prepare("DELETE FROM busi_hot")->run();
+        auto insertEntry = db.prepare(
+            "INSERT INTO busi_info (position, busi_code, is_leaf, entry_json) VALUES (?1, ?2, ?3, ?4)");
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QJsonObject entry = entries.at(i).toObject();
+            insertEntry->bind(1, std::int64_t(i))
+                .bind(2, entry.value(QLatin1String("busiCode")).toString())
+                .bind(3, entry.value(QLatin1String("isLeaf")).toInteger())
+                .bind(4, compact(entry));
+            insertEntry->run();
+            insertEntry->reset();
+        }
+        auto insertHot = db.prepare("INSERT INTO busi_hot (position, entry_json) VALUES (?1, ?2)");
+        for (qsizetype i = 0; i < hotEntries.size(); ++i) {
+            insertHot->bind(1, std::int64_t(i)).bind(2, compact(hotEntries.at(i).toObject()));
+            insertHot->run();
+            insertHot->reset();
+        }
+    });
     return { entries.size(), hotEntries.size() };
 }
 
@@ -91,10 +92,10 @@ QString CatalogueStore::joinedArray(const char *sql)
     auto query = m_connection.prepare(sql);
     QString json = QStringLiteral("[");
     bool first = true;
-    while (query.step()) {
+    while (query->step()) {
         if (!first)
             json += u',';
-        json += query.text(0);
+        json += query->text(0);
         first = false;
     }
     return json + u']';
@@ -113,6 +114,6 @@ QString CatalogueStore::hotListJson()
 bool CatalogueStore::hasBusiness(const QString &busiCode)
 {
     auto query = m_connection.prepare("SELECT 1 FROM busi_info WHERE busi_code = ?1 AND is_leaf = 1 LIMIT 1");
-    query.bind(1, busiCode);
-    return query.step();
+    query->bind(1, busiCode);
+    return query->step();
 }

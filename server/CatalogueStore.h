@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,7 @@
 class CatalogueStore
 {
 public:
-    explicit CatalogueStore(SqliteConnection &connection)
+    explicit CatalogueStore(StoreConnection &connection)
         : m_connection(connection)
     { }
 
@@ -34,5 +34,5 @@ public:
 private:
     QString joinedArray(const char *sql);
 
-    SqliteConnection &m_connection;
+    StoreConnection &m_connection;
 };

@@ -9,9 +9,9 @@ bool CommandLine::isKnownCommand(const QString &command)
 
 QSet<QString> CommandLine::allowedOptions(const QString &command)
 {
-    QSet<QString> allowed { "data" };
+    QSet<QString> allowed { "data", "database" };
     if (command.isEmpty())
-        allowed.unite(QSet<QString> { "listen", "pbkdf2-iterations", "token-days" });
+        allowed.unite(QSet<QString> { "listen", "pbkdf2-iterations", "token-days", "database-connections" });
     else if (command == u"agent-set")
         allowed.unite(QSet<QString> {
             "phone", "name", "status", "type", "city", "county", "channel", "pbkdf2-iterations" });
@@ -96,8 +96,16 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
             *error = QStringLiteral("%1 needs a version").arg(line.command);
         return std::nullopt;
     }
-    if (!line.has("data") || line.value("data").isEmpty()) {
-        *error = QStringLiteral("--data DIR is required");
+    if (line.has("data") && line.has("database")) {
+        *error = QStringLiteral("--data and --database exclude each other");
+        return std::nullopt;
+    }
+    if (line.value("data").isEmpty() && line.value("database").isEmpty()) {
+        *error = QStringLiteral("--data DIR or --database CONNECTION is required");
+        return std::nullopt;
+    }
+    if (line.has("database-connections") && !line.has("database")) {
+        *error = QStringLiteral("--database-connections applies only with --database");
         return std::nullopt;
     }
     return line;
@@ -117,24 +125,32 @@ std::optional<int> CommandLine::number(const QString &option, int fallback, int 
 QString CommandLine::helpText(const QString &demoPhone, const QString &demoPassword)
 {
     QString text = QStringLiteral(R"(Usage:
-  brisa-service --data DIR [--listen HOST:PORT] [--demo] [--pbkdf2-iterations N] [--token-days N]
-  brisa-service SUBCOMMAND --data DIR [options]
+  brisa-service (--data DIR | --database CONNECTION) [--listen HOST:PORT] [--demo]
+                [--pbkdf2-iterations N] [--token-days N] [--database-connections N]
+  brisa-service SUBCOMMAND (--data DIR | --database CONNECTION) [options]
 
 The development instance of the platform's phone interface: SOAP 1.1 over HTTP at
 /intfbrisa/ws/phoneintf (its WSDL at ?wsdl), parameters and answers 3DES-encrypted with the
-client's build settings. All state lives in DIR/brisa-service.sqlite3, created on first use.
+client's build settings. All state lives in DIR/brisa-service.sqlite3, created on first use, or
+in a PostgreSQL database, whose tables the service creates; several instances may share one.
+
+Every command takes one of:
+  --data DIR               data folder of an SQLite database
+  --database CONNECTION    a PostgreSQL database: a libpq connection string
+                           ("host=/run/postgresql dbname=brisa") or URI (postgresql://...)
 
 Running the service:
-  --data DIR               data folder (required for every command)
   --listen HOST:PORT       address to serve on; default 127.0.0.1:8080; port 0 picks a free port.
                            Prints "brisa-service listening on URL" once ready; stops on SIGTERM/SIGINT.
-  --demo                   when DIR holds no service database yet: seed the shipped catalogue, its
+  --demo                   when there is no service database yet: seed the shipped catalogue, its
                            versions and the demo agent @PHONE@ (password @PASSWORD@) with bank
-                           details and recommendations in the three previous months. A database
+                           details and recommendations in the thirteen previous months. A database
                            already there is used as it is. Says at start which it was.
   --pbkdf2-iterations N    PBKDF2-HMAC-SHA256 work factor for passwords hashed from now on
                            (default 200000; each stored hash keeps its own)
   --token-days N           days a login token stays valid (default 30; 0: tokens expire at once)
+  --database-connections N connections to the PostgreSQL database at most (default 10); requests
+                           beyond them wait for one
 
 Subcommands (they may run while the service runs):
   agent-set --phone P [--name T] [--status T] [--type T] [--city T] [--county T] [--channel T]

@@ -7,9 +7,7 @@
 #include "RecommendationStore.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,7 +31,7 @@ QString optionalText(const QJsonObject &object, const char *member)
     return value.isString() ? value.toString() : QString();
 }
 
-void seedAgent(SqliteConnection &db, const QJsonObject &agent, const QJsonObject &bank, int iterations)
+void seedAgent(StoreConnection &db, const QJsonObject &agent, const QJsonObject &bank, int iterations)
 {
     const QString phone = requiredText(agent, "phone");
     if (!AgentStore::isAgentPhone(phone))
@@ -49,7 +47,7 @@ void seedAgent(SqliteConnection &db, const QJsonObject &agent, const QJsonObject
 }
 
 // Each entry names a month by its distance from this month and lists the SMS texts sent then.
-void seedRecommendations(SqliteConnection &db, const QString &phone, const QJsonArray &months)
+void seedRecommendations(StoreConnection &db, const QString &phone, const QJsonArray &months)
 {
     RecommendationStore records(db);
     const QDate today = QDate::currentDate();
@@ -66,7 +64,7 @@ void seedRecommendations(SqliteConnection &db, const QString &phone, const QJson
     }
 }
 
-void seedPublications(SqliteConnection &db, const QJsonObject &versions)
+void seedPublications(StoreConnection &db, const QJsonObject &versions)
 {
     PublicationStore publications(db);
     const QString catalogueStamp = requiredText(versions, "catalogueStamp");
@@ -83,11 +81,6 @@ void seedPublications(SqliteConnection &db, const QJsonObject &versions)
 }
 
 } // namespace
-
-bool DemoSeeder::needsSeeding(const QString &dataDir)
-{
-    return !QFileInfo::exists(QDir(dataDir).filePath(ServiceDatabase::fileName()));
-}
 
 QByteArray DemoSeeder::readResource(const QString &path)
 {
@@ -106,7 +99,7 @@ DemoSeeder::DemoLogin DemoSeeder::demoLogin()
     return { optionalText(agent, "phone"), optionalText(agent, "password") };
 }
 
-void DemoSeeder::seed(const ServiceDatabase &database, const ServiceSettings &settings)
+void DemoSeeder::seed(StoreConnection &db, const ServiceSettings &settings)
 {
     QJsonParseError error {};
     const QJsonObject demo = QJsonDocument::fromJson(readResource(demoDataResource()), &error).object();
@@ -114,10 +107,9 @@ void DemoSeeder::seed(const ServiceDatabase &database, const ServiceSettings &se
         throw std::invalid_argument("demo data: " + error.errorString().toStdString());
     const QJsonObject agent = demo.value(QLatin1String("agent")).toObject();
 
-    const auto db = database.open();
-    CatalogueStore(*db).import(readResource(catalogueResource()));
-    seedPublications(*db, demo.value(QLatin1String("versions")).toObject());
-    seedAgent(*db, agent, demo.value(QLatin1String("bankAccount")).toObject(), settings.pbkdf2Iterations);
+    CatalogueStore(db).import(readResource(catalogueResource()));
+    seedPublications(db, demo.value(QLatin1String("versions")).toObject());
+    seedAgent(db, agent, demo.value(QLatin1String("bankAccount")).toObject(), settings.pbkdf2Iterations);
     seedRecommendations(
-        *db, requiredText(agent, "phone"), demo.value(QLatin1String("recommendations")).toArray());
+        db, requiredText(agent, "phone"), demo.value(QLatin1String("recommendations")).toArray());
 }

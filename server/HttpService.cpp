@@ -85,10 +85,10 @@ bool readBody(
 
 } // namespace
 
-HttpService::HttpService(const ServiceSettings &settings, const ServiceDatabase &database)
+HttpService::HttpService(const ServiceSettings &settings, ServiceStore &store)
     : m_operations(settings)
     , m_codec(settings.payloadKey, settings.payloadIV)
-    , m_pool(database)
+    , m_store(store)
     , m_engine(std::make_unique<HttpEngine>())
     , m_hub(std::make_unique<ConnectionHub>([this](const std::string &request, const Peer &peer, bool last) {
         return m_engine->answer(request, peer, last);
@@ -225,7 +225,7 @@ Operations::Result HttpService::perform(
         return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
     Operations::Result result;
     try {
-        const ConnectionPool::Lease connection = m_pool.borrow();
+        const ConnectionPool::Lease connection = m_store.borrow();
         result = m_operations.run(definition, *connection, parameters);
     } catch (...) {
         if (login)
@@ -267,7 +267,7 @@ void HttpService::answerOther(const httplib::Request &request, httplib::Response
 void HttpService::purgeExpiredTokens()
 {
     try {
-        const ConnectionPool::Lease connection = m_pool.borrow();
+        const ConnectionPool::Lease connection = m_store.borrow();
         const std::int64_t purged = TokenStore::purgeExpired(*connection);
         if (purged > 0)
             qCInfo(lcRequests, "purged %lld expired tokens", static_cast<long long>(purged));

@@ -3,7 +3,7 @@
 #include "LoginThrottle.h"
 #include "Operations.h"
 #include "PayloadCodec.h"
-#include "ServiceDatabase.h"
+#include "ServiceStore.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ struct Response;
 class HttpService
 {
 public:
-    HttpService(const ServiceSettings &settings, const ServiceDatabase &database);
+    HttpService(const ServiceSettings &settings, ServiceStore &store);
     ~HttpService();
 
     // Port 0 picks a free port. False when the address cannot be bound.
@@ -46,7 +46,7 @@ private:
 
     Operations m_operations;
     PayloadCodec m_codec;
-    ConnectionPool m_pool;
+    ServiceStore &m_store;
     LoginThrottle m_throttle;
     std::unique_ptr<HttpEngine> m_engine;
     std::unique_ptr<ConnectionHub> m_hub;

@@ -72,7 +72,7 @@ const Operations::Definition *Operations::find(const QString &operation)
     return nullptr;
 }
 
-bool Operations::tokenIsValid(SqliteConnection &db, const Parameters &p) const
+bool Operations::tokenIsValid(StoreConnection &db, const Parameters &p) const
 {
     return TokenStore(db, m_settings.tokenDays).isValid(p.value("opPhone"), p.value("token"));
 }
@@ -82,7 +82,7 @@ Operations::Result Operations::refusedLogin(const QString &outcome)
     return { compact(QJsonObject { { "status", 1 } }), outcome, true };
 }
 
-Operations::Result Operations::login(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::login(StoreConnection &db, const Parameters &p) const
 {
     const QString phone = p.value("opPhone");
     const QString password = p.value("loginPwd");
@@ -101,7 +101,7 @@ Operations::Result Operations::login(SqliteConnection &db, const Parameters &p) 
     return { compact(QJsonObject { { "status", 0 }, { "token", token } }), QStringLiteral("accepted") };
 }
 
-Operations::Result Operations::queryUserInfo(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::queryUserInfo(StoreConnection &db, const Parameters &p) const
 {
     if (!tokenIsValid(db, p))
         return { emptyObject, QStringLiteral("refused (token)") };
@@ -115,7 +115,7 @@ Operations::Result Operations::queryUserInfo(SqliteConnection &db, const Paramet
     return { compact(answer), QStringLiteral("answered") };
 }
 
-Operations::Result Operations::queryBankInfo(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::queryBankInfo(StoreConnection &db, const Parameters &p) const
 {
     if (!tokenIsValid(db, p))
         return { emptyObject, QStringLiteral("refused (token)") };
@@ -127,7 +127,7 @@ Operations::Result Operations::queryBankInfo(SqliteConnection &db, const Paramet
     return { compact(answer), QStringLiteral("answered") };
 }
 
-Operations::Result Operations::queryRecommendRecords(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::queryRecommendRecords(StoreConnection &db, const Parameters &p) const
 {
     if (!tokenIsValid(db, p))
         return { emptyArray, QStringLiteral("refused (token)") };
@@ -145,7 +145,7 @@ Operations::Result Operations::queryRecommendRecords(SqliteConnection &db, const
     return { compact(months), QStringLiteral("%1 months").arg(months.size()) };
 }
 
-Operations::Result Operations::mockUpSMS(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::mockUpSMS(StoreConnection &db, const Parameters &p) const
 {
     const QString phone = p.value("opPhone");
     if (!AgentStore(db).exists(phone))
@@ -161,7 +161,7 @@ Operations::Result Operations::mockUpSMS(SqliteConnection &db, const Parameters 
         succeeded ? QStringLiteral("recorded, succeeded") : QStringLiteral("recorded, failed") };
 }
 
-Operations::Result Operations::saveSuggestInfo(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::saveSuggestInfo(StoreConnection &db, const Parameters &p) const
 {
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(p.value("suggestInfo").toUtf8(), &error);
@@ -176,7 +176,7 @@ Operations::Result Operations::saveSuggestInfo(SqliteConnection &db, const Param
     return { accepted, QStringLiteral("saved") };
 }
 
-Operations::Result Operations::queryVersionInfo(SqliteConnection &db, const Parameters &p) const
+Operations::Result Operations::queryVersionInfo(StoreConnection &db, const Parameters &p) const
 {
     PublicationStore publications(db);
     const VersionCheck::Outcome outcome = VersionCheck::decide(p.value("clientVersion"),
@@ -191,12 +191,12 @@ Operations::Result Operations::queryVersionInfo(SqliteConnection &db, const Para
     return { compact(answer), QStringLiteral("status %1").arg(int(outcome.status)) };
 }
 
-Operations::Result Operations::queryBusiInfo(SqliteConnection &db, const Parameters &) const
+Operations::Result Operations::queryBusiInfo(StoreConnection &db, const Parameters &) const
 {
     return { CatalogueStore(db).catalogueJson(), QStringLiteral("answered") };
 }
 
-Operations::Result Operations::queryBusiHotInfo(SqliteConnection &db, const Parameters &) const
+Operations::Result Operations::queryBusiHotInfo(StoreConnection &db, const Parameters &) const
 {
     return { CatalogueStore(db).hotListJson(), QStringLiteral("answered") };
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ServiceSettings.h"
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +27,7 @@ public:
     {
         QString name;
         QStringList parameters;
-        Result (Operations::*handler)(SqliteConnection &, const Parameters &) const;
+        Result (Operations::*handler)(StoreConnection &, const Parameters &) const;
     };
 
     explicit Operations(ServiceSettings settings)
@@ -40,23 +40,23 @@ public:
     static const Definition *find(const QString &operation);
 
     // `parameters` holds every name the definition lists.
-    Result run(const Definition &definition, SqliteConnection &connection, const Parameters &parameters) const
+    Result run(const Definition &definition, StoreConnection &connection, const Parameters &parameters) const
     {
         return (this->*definition.handler)(connection, parameters);
     }
 
 private:
-    Result login(SqliteConnection &db, const Parameters &p) const;
-    Result queryUserInfo(SqliteConnection &db, const Parameters &p) const;
-    Result queryBankInfo(SqliteConnection &db, const Parameters &p) const;
-    Result queryRecommendRecords(SqliteConnection &db, const Parameters &p) const;
-    Result mockUpSMS(SqliteConnection &db, const Parameters &p) const;
-    Result saveSuggestInfo(SqliteConnection &db, const Parameters &p) const;
-    Result queryVersionInfo(SqliteConnection &db, const Parameters &p) const;
-    Result queryBusiInfo(SqliteConnection &db, const Parameters &p) const;
-    Result queryBusiHotInfo(SqliteConnection &db, const Parameters &p) const;
+    Result login(StoreConnection &db, const Parameters &p) const;
+    Result queryUserInfo(StoreConnection &db, const Parameters &p) const;
+    Result queryBankInfo(StoreConnection &db, const Parameters &p) const;
+    Result queryRecommendRecords(StoreConnection &db, const Parameters &p) const;
+    Result mockUpSMS(StoreConnection &db, const Parameters &p) const;
+    Result saveSuggestInfo(StoreConnection &db, const Parameters &p) const;
+    Result queryVersionInfo(StoreConnection &db, const Parameters &p) const;
+    Result queryBusiInfo(StoreConnection &db, const Parameters &p) const;
+    Result queryBusiHotInfo(StoreConnection &db, const Parameters &p) const;
 
-    bool tokenIsValid(SqliteConnection &db, const Parameters &p) const;
+    bool tokenIsValid(StoreConnection &db, const Parameters &p) const;
 
     ServiceSettings m_settings;
 };

@@ -37,22 +37,23 @@ QString PublicationStore::releaseDateNow()
 
 void PublicationStore::publish(Publication::Kind kind, const Publication &publication)
 {
-    m_connection
-        .prepare(
-            "INSERT INTO publications (kind, version, update_content, release_date) VALUES (?1, ?2, ?3, ?4)")
-        .bind(1, kindName(kind))
-        .bind(2, publication.version)
-        .bind(3, publication.updateContent)
-        .bind(4, publication.releaseDate)
-        .run();
+    m_connection.write([&](StoreConnection &db) {
+        db.prepare("INSERT INTO publications (kind, version, update_content, release_date) VALUES (?1, ?2, "
+                   "?3, ?4)")
+            ->bind(1, kindName(kind))
+            .bind(2, publication.version)
+            .bind(3, publication.updateContent)
+            .bind(4, publication.releaseDate)
+            .run();
+    });
 }
 
 std::optional<Publication> PublicationStore::latest(Publication::Kind kind)
 {
     auto query = m_connection.prepare("SELECT version, update_content, release_date FROM publications"
                                       " WHERE kind = ?1 ORDER BY id DESC LIMIT 1");
-    query.bind(1, kindName(kind));
-    if (!query.step())
+    query->bind(1, kindName(kind));
+    if (!query->step())
         return std::nullopt;
-    return Publication { query.text(0), query.text(1), query.text(2) };
+    return Publication { query->text(0), query->text(1), query->text(2) };
 }

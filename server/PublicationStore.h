@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct Publication
 class PublicationStore
 {
 public:
-    explicit PublicationStore(SqliteConnection &connection)
+    explicit PublicationStore(StoreConnection &connection)
         : m_connection(connection)
     { }
 
@@ -34,5 +34,5 @@ public:
     std::optional<Publication> latest(Publication::Kind kind);
 
 private:
-    SqliteConnection &m_connection;
+    StoreConnection &m_connection;
 };

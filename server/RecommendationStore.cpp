@@ -21,16 +21,20 @@ bool RecommendationStore::record(const QString &agentPhone, const QString &month
 {
     const bool succeeded = r.isFamilyNetwork() ? RecommendationParser::isOrderableFamilyKind(r.familyKind)
                                                : CatalogueStore(m_connection).hasBusiness(r.busiCode);
-    auto insert = m_connection.prepare("INSERT INTO recommendations (phone, month, customer_number, "
-                                       "sub_number, busi_code, family_kind, succeeded,"
-                                       " received_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    insert.bind(1, agentPhone).bind(2, month).bind(3, r.customerNumber).bindOptional(4, r.subNumber);
-    insert.bindOptional(5, r.busiCode);
-    if (r.isFamilyNetwork())
-        insert.bind(6, std::int64_t(r.familyKind));
-    else
-        insert.bindNull(6);
-    insert.bind(7, std::int64_t(succeeded ? 1 : 0)).bind(8, AgentStore::nowText()).run();
+    const QString receivedAt = AgentStore::nowText();
+    // One statement, one row: stored exactly once however many instances share the store.
+    m_connection.write([&](StoreConnection &db) {
+        auto insert = db.prepare("INSERT INTO recommendations (phone, month, customer_number, sub_number,"
+                                 " busi_code, family_kind, succeeded, received_at)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        insert->bind(1, agentPhone).bind(2, month).bind(3, r.customerNumber).bindOptional(4, r.subNumber);
+        insert->bindOptional(5, r.busiCode);
+        if (r.isFamilyNetwork())
+            insert->bind(6, std::int64_t(r.familyKind));
+        else
+            insert->bindNull(6);
+        insert->bind(7, std::int64_t(succeeded ? 1 : 0)).bind(8, receivedAt).run();
+    });
     return succeeded;
 }
 
@@ -40,10 +44,10 @@ QList<MonthlyRecommendations> RecommendationStore::monthly(
     auto query
         = m_connection.prepare("SELECT month, count(*), sum(succeeded) FROM recommendations"
                                " WHERE phone = ?1 AND month BETWEEN ?2 AND ?3 GROUP BY month ORDER BY month");
-    query.bind(1, agentPhone).bind(2, startMonth).bind(3, endMonth);
+    query->bind(1, agentPhone).bind(2, startMonth).bind(3, endMonth);
     QList<MonthlyRecommendations> months;
-    while (query.step())
-        months.append({ query.text(0), query.integer(1), query.integer(2) });
+    while (query->step())
+        months.append({ query->text(0), query->integer(1), query->integer(2) });
     return months;
 }
 
@@ -52,17 +56,17 @@ QList<StoredRecommendation> RecommendationStore::all(const QString &agentPhone)
     auto query
         = m_connection.prepare("SELECT month, customer_number, sub_number, busi_code, family_kind, succeeded,"
                                " received_at FROM recommendations WHERE phone = ?1 ORDER BY month, id");
-    query.bind(1, agentPhone);
+    query->bind(1, agentPhone);
     QList<StoredRecommendation> records;
-    while (query.step()) {
+    while (query->step()) {
         StoredRecommendation stored;
-        stored.month = query.text(0);
-        stored.recommendation.customerNumber = query.text(1);
-        stored.recommendation.subNumber = query.text(2);
-        stored.recommendation.busiCode = query.text(3);
-        stored.recommendation.familyKind = int(query.integer(4));
-        stored.succeeded = query.integer(5) != 0;
-        stored.receivedAt = query.text(6);
+        stored.month = query->text(0);
+        stored.recommendation.customerNumber = query->text(1);
+        stored.recommendation.subNumber = query->text(2);
+        stored.recommendation.busiCode = query->text(3);
+        stored.recommendation.familyKind = int(query->integer(4));
+        stored.succeeded = query->integer(5) != 0;
+        stored.receivedAt = query->text(6);
         records.append(stored);
     }
     return records;

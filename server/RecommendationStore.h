@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecommendationParser.h"
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +24,7 @@ struct StoredRecommendation
 class RecommendationStore
 {
 public:
-    explicit RecommendationStore(SqliteConnection &connection)
+    explicit RecommendationStore(StoreConnection &connection)
         : m_connection(connection)
     { }
 
@@ -42,5 +42,5 @@ public:
     QList<StoredRecommendation> all(const QString &agentPhone);
 
 private:
-    SqliteConnection &m_connection;
+    StoreConnection &m_connection;
 };

@@ -1,6 +1,11 @@
 #include "SqliteConnection.h"
 
+#include "SqliteWriter.h"
+
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -9,70 +14,76 @@ namespace {
     throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+// Only another process (an administration command) can hold the file's write lock: this one
+// writes on one connection only. SQLite cannot say when that lock goes, so it is looked for
+// again every millisecond, evenly, for at most ten seconds.
+constexpr int busyPollLimit = 10000;
+
+int waitForOtherProcess(void *, int attempts)
+{
+    if (attempts >= busyPollLimit)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const char *sql)
-    : m_db(db)
-{
-    if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-        fail(db, "prepare");
-}
+SqliteStatement::SqliteStatement(SqliteConnection &connection, std::string sql, sqlite3_stmt *statement)
+    : m_connection(connection)
+    , m_sql(std::move(sql))
+    , m_stmt(statement)
+    , m_writes(sqlite3_stmt_readonly(statement) == 0)
+{ }
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_stmt);
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_connection.giveBack(std::move(m_sql), m_stmt);
 }
 
-SqliteStatement &SqliteStatement::bind(int index, const QString &text)
+StoreStatement &SqliteStatement::bind(int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bind(int index, const QByteArray &blob)
+StoreStatement &SqliteStatement::bind(int index, const QByteArray &blob)
 {
     if (sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bind(int index, std::int64_t number)
+StoreStatement &SqliteStatement::bind(int index, std::int64_t number)
 {
     if (sqlite3_bind_int64(m_stmt, index, number) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
 }
 
-SqliteStatement &SqliteStatement::bindNull(int index)
+StoreStatement &SqliteStatement::bindNull(int index)
 {
     if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
-        fail(m_db, "bind");
+        fail(m_connection.handle(), "bind");
     return *this;
-}
-
-SqliteStatement &SqliteStatement::bindOptional(int index, const QString &textOrNull)
-{
-    return textOrNull.isNull() ? bindNull(index) : bind(index, textOrNull);
 }
 
 bool SqliteStatement::step()
 {
+    if (m_writes && m_connection.readsOnly())
+        throw DatabaseError("a write outside StoreConnection::write");
     switch (sqlite3_step(m_stmt)) {
     case SQLITE_ROW:
         return true;
     case SQLITE_DONE:
         return false;
     default:
-        fail(m_db, "step");
+        fail(m_connection.handle(), "step");
     }
-}
-
-void SqliteStatement::run()
-{
-    if (step())
-        throw DatabaseError("statement returned a row where none was expected");
 }
 
 void SqliteStatement::reset()
@@ -105,7 +116,13 @@ std::int64_t SqliteStatement::integer(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
-SqliteConnection::SqliteConnection(const QString &path)
+std::int64_t SqliteStatement::changes() const
+{
+    return sqlite3_changes64(m_connection.handle());
+}
+
+SqliteConnection::SqliteConnection(const QString &path, SqliteWriter *writer)
+    : m_writer(writer)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -113,15 +130,40 @@ SqliteConnection::SqliteConnection(const QString &path)
         sqlite3_close(m_db);
         throw DatabaseError("open " + path.toStdString() + ": " + message);
     }
-    // Admin commands and request workers write at the same time: wait for the lock instead of failing.
-    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_busy_handler(m_db, waitForOtherProcess, nullptr);
     exec("PRAGMA foreign_keys = ON");
     exec("PRAGMA synchronous = NORMAL");
 }
 
 SqliteConnection::~SqliteConnection()
 {
+    for (const auto &[sql, statement] : m_idle)
+        sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+std::unique_ptr<StoreStatement> SqliteConnection::prepare(const char *sql)
+{
+    std::string text(sql);
+    sqlite3_stmt *statement = nullptr;
+    if (const auto idle = m_idle.find(text); idle != m_idle.end()) {
+        statement = idle->second;
+        m_idle.erase(idle);
+    } else if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+        != SQLITE_OK) {
+        fail(m_db, "prepare");
+    }
+    return std::make_unique<SqliteStatement>(*this, std::move(text), statement);
+}
+
+void SqliteConnection::giveBack(std::string sql, sqlite3_stmt *statement)
+{
+    m_idle.emplace(std::move(sql), statement);
+}
+
+void SqliteConnection::control(const char *sql)
+{
+    prepare(sql)->run();
 }
 
 void SqliteConnection::exec(const char *sql)
@@ -134,30 +176,31 @@ void SqliteConnection::exec(const char *sql)
     }
 }
 
-std::int64_t SqliteConnection::changes() const
+void SqliteConnection::write(const Work &work)
 {
-    return sqlite3_changes64(m_db);
+    if (readsOnly())
+        m_writer->run(work);
+    else
+        StoreConnection::write(work);
 }
 
-SqliteTransaction::SqliteTransaction(SqliteConnection &connection)
-    : m_connection(connection)
+// BEGIN IMMEDIATE takes the file's write lock at once, so a transaction that reads first never
+// has to give up half-way because another process wrote meanwhile.
+void SqliteConnection::beginWork()
 {
-    m_connection.exec("BEGIN IMMEDIATE");
+    control("BEGIN IMMEDIATE");
 }
 
-SqliteTransaction::~SqliteTransaction()
+void SqliteConnection::commitWork()
 {
-    if (!m_open)
-        return;
+    control("COMMIT");
+}
+
+void SqliteConnection::rollbackWork()
+{
     try {
-        m_connection.exec("ROLLBACK");
+        control("ROLLBACK");
     } catch (const DatabaseError &) {
         // Nothing more can be done; SQLite rolls back itself when the connection closes.
     }
-}
-
-void SqliteTransaction::commit()
-{
-    m_connection.exec("COMMIT");
-    m_open = false;
 }

@@ -1,79 +1,76 @@
 #pragma once
 
-#include <QByteArray>
+#include "StoreConnection.h"
+
 #include <QString>
 
-#include <cstdint>
-#include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqliteConnection;
+class SqliteWriter;
 
-// Any failure of the service's database; requests that hit one answer with a server fault.
-class DatabaseError : public std::runtime_error
+// A statement lent from its connection's cache: reset and given back when it goes.
+class SqliteStatement : public StoreStatement
 {
 public:
-    using std::runtime_error::runtime_error;
-};
-
-class SqliteStatement
-{
-public:
-    SqliteStatement(sqlite3 *db, const char *sql);
-    ~SqliteStatement();
+    SqliteStatement(SqliteConnection &connection, std::string sql, sqlite3_stmt *statement);
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    // Parameters are numbered from 1, as SQLite does.
-    SqliteStatement &bind(int index, const QString &text);
-    SqliteStatement &bind(int index, const QByteArray &blob);
-    SqliteStatement &bind(int index, std::int64_t number);
-    SqliteStatement &bindNull(int index);
-    SqliteStatement &bindOptional(int index, const QString &textOrNull);
+    StoreStatement &bind(int index, const QString &text) override;
+    StoreStatement &bind(int index, const QByteArray &blob) override;
+    StoreStatement &bind(int index, std::int64_t number) override;
+    StoreStatement &bindNull(int index) override;
+    bool step() override;
+    void reset() override;
+    bool isNull(int column) const override;
+    QString text(int column) const override;
+    QByteArray blob(int column) const override;
+    std::int64_t integer(int column) const override;
 
-    // True while a row is available; false when done.
-    bool step();
-    void run(); // steps once, expecting no row
-    void reset(); // ready to run again with new bindings
-
-    bool isNull(int column) const;
-    QString text(int column) const;
-    QByteArray blob(int column) const;
-    std::int64_t integer(int column) const;
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-};
-
-// One connection to the service's database file; not shared between threads.
-class SqliteConnection
-{
-public:
-    explicit SqliteConnection(const QString &path);
-    ~SqliteConnection();
-    SqliteConnection(const SqliteConnection &) = delete;
-    SqliteConnection &operator=(const SqliteConnection &) = delete;
-
-    void exec(const char *sql);
-    SqliteStatement prepare(const char *sql) { return SqliteStatement(m_db, sql); }
-    std::int64_t changes() const;
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-// BEGIN IMMEDIATE on construction; rolls back unless commit() was called.
-class SqliteTransaction
-{
-public:
-    explicit SqliteTransaction(SqliteConnection &connection);
-    ~SqliteTransaction();
-    SqliteTransaction(const SqliteTransaction &) = delete;
-    SqliteTransaction &operator=(const SqliteTransaction &) = delete;
-    void commit();
+protected:
+    std::int64_t changes() const override;
 
 private:
     SqliteConnection &m_connection;
-    bool m_open = true;
+    std::string m_sql;
+    sqlite3_stmt *m_stmt;
+    bool m_writes;
+};
+
+// One connection to the service's database file. Given a writer, it reads in parallel with every
+// other connection (WAL) and hands its writes to the writer; without one, it writes itself.
+class SqliteConnection : public StoreConnection
+{
+public:
+    SqliteConnection(const QString &path, SqliteWriter *writer);
+    ~SqliteConnection() override;
+
+    std::unique_ptr<StoreStatement> prepare(const char *sql) override;
+    bool isUsable() override { return true; }
+    void write(const Work &work) override;
+    // Statements without parameters, such as the schema.
+    void exec(const char *sql);
+
+    sqlite3 *handle() const { return m_db; }
+    // Its writes go to the writer, so it must not write by itself.
+    bool readsOnly() const { return m_writer && !inTransaction(); }
+    // Takes back a statement prepare() lent, for the next use of the same text.
+    void giveBack(std::string sql, sqlite3_stmt *statement);
+
+protected:
+    void beginWork() override;
+    void commitWork() override;
+    void rollbackWork() override;
+    void control(const char *sql) override;
+
+private:
+    sqlite3 *m_db = nullptr;
+    SqliteWriter *m_writer;
+    // Statements are parsed once per connection: idle ones by their text.
+    std::unordered_multimap<std::string, sqlite3_stmt *> m_idle;
 };

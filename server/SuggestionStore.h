@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QString>
 
@@ -14,12 +14,12 @@ struct Suggestion
 class SuggestionStore
 {
 public:
-    explicit SuggestionStore(SqliteConnection &connection)
+    explicit SuggestionStore(StoreConnection &connection)
         : m_connection(connection)
     { }
 
     void add(const Suggestion &suggestion);
 
 private:
-    SqliteConnection &m_connection;
+    StoreConnection &m_connection;
 };

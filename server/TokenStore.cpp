@@ -23,22 +23,22 @@ QString TokenStore::issue(const QString &phone)
         = QString::fromLatin1(RandomBytes::generate(tokenBytes)
                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    SqliteTransaction transaction(m_connection);
-    // The client never renews a token, it logs in again: drop what can no longer be used, and
-    // the agent's sessions beyond the newest few (row ids grow with every insert).
-    m_connection.prepare("DELETE FROM login_tokens WHERE expires_at <= ?1").bind(1, now).run();
-    m_connection.prepare("INSERT INTO login_tokens (digest, phone, expires_at) VALUES (?1, ?2, ?3)")
-        .bind(1, digest(token))
-        .bind(2, phone)
-        .bind(3, now + std::int64_t(m_validityDays) * secondsPerDay)
-        .run();
-    m_connection
-        .prepare("DELETE FROM login_tokens WHERE phone = ?1 AND rowid NOT IN"
-                 " (SELECT rowid FROM login_tokens WHERE phone = ?1 ORDER BY rowid DESC LIMIT ?2)")
-        .bind(1, phone)
-        .bind(2, std::int64_t(livePerAgent))
-        .run();
-    transaction.commit();
+    const QByteArray tokenDigest = digest(token);
+    m_connection.write([&](StoreConnection &db) {
+        // The client never renews a token, it logs in again: drop what can no longer be used, and
+        // the agent's sessions beyond the newest few (row ids grow with every insert).
+        db.prepare("DELETE FROM login_tokens WHERE expires_at <= ?1")->bind(1, now).run();
+        db.prepare("INSERT INTO login_tokens (digest, phone, expires_at) VALUES (?1, ?2, ?3)")
+            ->bind(1, tokenDigest)
+            .bind(2, phone)
+            .bind(3, now + std::int64_t(m_validityDays) * secondsPerDay)
+            .run();
+        db.prepare("DELETE FROM login_tokens WHERE phone = ?1 AND rowid NOT IN"
+                   " (SELECT rowid FROM login_tokens WHERE phone = ?1 ORDER BY rowid DESC LIMIT ?2)")
+            ->bind(1, phone)
+            .bind(2, std::int64_t(livePerAgent))
+            .run();
+    });
     return token;
 }
 
@@ -47,21 +47,26 @@ bool TokenStore::isValid(const QString &phone, const QString &token)
     if (token.isEmpty())
         return false;
     auto query = m_connection.prepare("SELECT phone, expires_at FROM login_tokens WHERE digest = ?1");
-    query.bind(1, digest(token));
-    if (!query.step())
+    query->bind(1, digest(token));
+    if (!query->step())
         return false;
-    return query.text(0) == phone && query.integer(1) > QDateTime::currentSecsSinceEpoch();
+    return query->text(0) == phone && query->integer(1) > QDateTime::currentSecsSinceEpoch();
 }
 
 void TokenStore::revokeAll(const QString &phone)
 {
-    m_connection.prepare("DELETE FROM login_tokens WHERE phone = ?1").bind(1, phone).run();
+    m_connection.write([&](StoreConnection &db) {
+        db.prepare("DELETE FROM login_tokens WHERE phone = ?1")->bind(1, phone).run();
+    });
 }
 
-std::int64_t TokenStore::purgeExpired(SqliteConnection &connection)
+std::int64_t TokenStore::purgeExpired(StoreConnection &connection)
 {
-    connection.prepare("DELETE FROM login_tokens WHERE expires_at <= ?1")
-        .bind(1, std::int64_t(QDateTime::currentSecsSinceEpoch()))
-        .run();
-    return connection.changes();
+    std::int64_t purged = 0;
+    connection.write([&](StoreConnection &db) {
+        purged = db.prepare("DELETE FROM login_tokens WHERE expires_at <= ?1")
+                     ->bind(1, std::int64_t(QDateTime::currentSecsSinceEpoch()))
+                     .run();
+    });
+    return purged;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteConnection.h"
+#include "StoreConnection.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ public:
     // Sessions an agent may have at once; a new login ends the oldest beyond these.
     static constexpr int livePerAgent = 10;
 
-    TokenStore(SqliteConnection &connection, int validityDays)
+    TokenStore(StoreConnection &connection, int validityDays)
         : m_connection(connection)
         , m_validityDays(validityDays)
     { }
@@ -23,11 +23,11 @@ public:
     bool isValid(const QString &phone, const QString &token);
     void revokeAll(const QString &phone);
     // Deletes every expired token, of all agents; gives how many.
-    static std::int64_t purgeExpired(SqliteConnection &connection);
+    static std::int64_t purgeExpired(StoreConnection &connection);
 
 private:
     static QByteArray digest(const QString &token);
 
-    SqliteConnection &m_connection;
+    StoreConnection &m_connection;
     int m_validityDays;
 };

@@ -3,13 +3,11 @@
 #include "DemoSeeder.h"
 #include "HttpService.h"
 #include "ReleaseLogRules.h"
-#include "ServiceDatabase.h"
 #include "ServiceLog.h"
 #include "ServiceSettings.h"
+#include "ServiceStore.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <atomic>
 #include <csignal>
@@ -71,25 +69,28 @@ std::optional<ServiceSettings> settingsFrom(const CommandLine &line, QString *er
     return settings;
 }
 
-// A half-seeded folder would be taken as real data on the next start.
-void removeDatabaseFiles(const QString &path)
+std::optional<StoreLocation> locationFrom(const CommandLine &line, QString *error)
 {
-    for (const char *suffix : { "", "-wal", "-shm" })
-        QFile::remove(path + QLatin1String(suffix));
+    const auto connections = line.number(QStringLiteral("database-connections"), 0, 1, 1000);
+    if (!connections) {
+        *error = QStringLiteral("--database-connections must be a whole number from 1 to 1000");
+        return std::nullopt;
+    }
+    return StoreLocation { line.value("data"), line.value("database"), *connections };
 }
 
-// Whether the demo agent is there depends on the folder; say which it was.
-void announceDemo(bool seeded, const QString &databasePath)
+// Whether the demo agent is there depends on the store; say which it was.
+void announceDemo(bool seeded, const QString &store)
 {
     if (seeded)
-        std::fprintf(stdout, "brisa-service: demo data seeded into %s\n", qUtf8Printable(databasePath));
+        std::fprintf(stdout, "brisa-service: demo data seeded into %s\n", qUtf8Printable(store));
     else
         std::fprintf(stdout, "brisa-service: %s already exists; used as it is, no demo data seeded\n",
-            qUtf8Printable(databasePath));
+            qUtf8Printable(store));
     std::fflush(stdout);
 }
 
-int serve(const CommandLine &line, const ServiceSettings &settings)
+int serve(const CommandLine &line, const StoreLocation &location, const ServiceSettings &settings)
 {
     const auto address
         = parseListen(line.has("listen") ? line.value("listen") : QStringLiteral("127.0.0.1:8080"));
@@ -103,21 +104,24 @@ int serve(const CommandLine &line, const ServiceSettings &settings)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const QString dataDir = line.value("data");
-    const bool seedDemo = line.demo && DemoSeeder::needsSeeding(dataDir);
-    const ServiceDatabase database(dataDir);
-    if (seedDemo) {
-        try {
-            DemoSeeder::seed(database, settings);
-        } catch (const std::exception &error) {
-            removeDatabaseFiles(database.path());
-            return fail(QStringLiteral("demo data not seeded: %1").arg(QString::fromUtf8(error.what())));
-        }
+    // Seeded in the transaction that creates the store, so a failure leaves no half-seeded store
+    // to be taken as real data on the next start.
+    ServiceStore::Filler seedDemo;
+    if (line.demo) {
+        seedDemo = [&settings](StoreConnection &db) {
+            try {
+                DemoSeeder::seed(db, settings);
+            } catch (const std::exception &error) {
+                throw std::runtime_error(std::string("demo data not seeded: ") + error.what());
+            }
+        };
     }
+    const auto store = ServiceStore::open(location, seedDemo);
     if (line.demo)
-        announceDemo(seedDemo, database.path());
+        announceDemo(store->isNew(), store->description());
+    store->openAhead();
 
-    HttpService service(settings, database);
+    HttpService service(settings, *store);
     if (!service.bind(address->host, address->port))
         return fail(QStringLiteral("cannot listen on %1:%2").arg(address->host).arg(address->port));
 
@@ -161,11 +165,14 @@ int main(int argc, char *argv[])
     const auto settings = settingsFrom(*line, &error);
     if (!settings)
         return fail(error, usageError);
+    const auto location = locationFrom(*line, &error);
+    if (!location)
+        return fail(error, usageError);
     try {
         if (line->command.isEmpty())
-            return serve(*line, *settings);
-        const ServiceDatabase database(line->value("data"));
-        return AdminCommands::run(*line, database, *settings);
+            return serve(*line, *location, *settings);
+        const auto store = ServiceStore::open(*location);
+        return AdminCommands::run(*line, *store, *settings);
     } catch (const std::exception &failure) {
         return fail(QString::fromUtf8(failure.what()));
     }

@@ -1,9 +1,12 @@
 #include "ServiceUnderTest.h"
 
 #include "AnswerDecoder.h"
+#include "PostgresProbe.h"
 #include "ServiceAnswers.h"
 #include "WebServiceUtil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -36,6 +39,38 @@ httplib::Client clientFor(int port)
 
 } // namespace
 
+bool StoreUnderTest::isPostgres()
+{
+    return qEnvironmentVariable("BRISA_TEST_STORE") == u"postgresql";
+}
+
+ServiceProcess::Options StoreUnderTest::withStore(ServiceProcess::Options options)
+{
+    if (isPostgres() && options.database.isEmpty()) {
+        m_scratch = std::make_unique<ScratchDatabase>(PostgresProbe::sharedCluster());
+        if (m_scratch->connectionString().isEmpty())
+            qFatal("no scratch database: %s", qPrintable(m_scratch->errorText()));
+        options.database = m_scratch->connectionString();
+    }
+    m_database = options.database;
+    return options;
+}
+
+SharedStore::SharedStore()
+{
+    if (StoreUnderTest::isPostgres())
+        m_database = std::make_unique<ScratchDatabase>(PostgresProbe::sharedCluster());
+}
+
+ServiceProcess::Options SharedStore::apply(ServiceProcess::Options options) const
+{
+    if (m_database)
+        options.database = m_database->connectionString();
+    else
+        options.dataDir = m_folder.filePath(QStringLiteral("data"));
+    return options;
+}
+
 ServiceProcess::Options ServiceUnderTest::defaultOptions()
 {
     Options options;
@@ -45,7 +80,7 @@ ServiceProcess::Options ServiceUnderTest::defaultOptions()
 }
 
 ServiceUnderTest::ServiceUnderTest(const Options &options)
-    : ServiceProcess(options)
+    : ServiceProcess(withStore(options))
 {
     // The client's envelope log would drown the test output.
     QLoggingCategory::setFilterRules(QStringLiteral("brisa.service.debug=false"));
@@ -82,6 +117,8 @@ QString ServiceUnderTest::login(const QString &phone, const QString &password) c
 
 std::int64_t ServiceUnderTest::queryNumber(const char *sql) const
 {
+    if (!m_database.isEmpty())
+        return PostgresProbe::queryNumber(m_database, sql);
     const QString path = dataDir() + QStringLiteral("/brisa-service.sqlite3");
     sqlite3 *db = nullptr;
     std::int64_t number = -1;
@@ -98,6 +135,8 @@ std::int64_t ServiceUnderTest::queryNumber(const char *sql) const
 
 bool ServiceUnderTest::execute(const char *sql) const
 {
+    if (!m_database.isEmpty())
+        return PostgresProbe::execute(m_database, sql);
     const QString path = dataDir() + QStringLiteral("/brisa-service.sqlite3");
     sqlite3 *db = nullptr;
     bool done = false;
@@ -105,4 +144,18 @@ bool ServiceUnderTest::execute(const char *sql) const
         done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return done;
+}
+
+// The database file, its WAL and shared-memory files: every byte of every file in the folder.
+QByteArray ServiceUnderTest::storedBytes() const
+{
+    if (!m_database.isEmpty())
+        return PostgresProbe::everyRow(m_database);
+    QByteArray bytes;
+    for (const QFileInfo &info : QDir(dataDir()).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll();
+    }
+    return bytes;
 }

@@ -6,7 +6,6 @@
 
 #include "TokenStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,18 +27,6 @@ QJsonObject demoAgent()
     QFile file(QStringLiteral(BRISA_DEMO_DATA));
     file.open(QIODevice::ReadOnly);
     return QJsonDocument::fromJson(file.readAll()).object().value("agent").toObject();
-}
-
-// Every byte of every file in the folder: the database, its WAL and shared-memory files.
-QByteArray allBytesUnder(const QString &dir)
-{
-    QByteArray bytes;
-    for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
-        QFile file(info.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            bytes += file.readAll();
-    }
-    return bytes;
 }
 
 } // namespace
@@ -293,7 +280,7 @@ void ServerAccountsTest::noClearSecretsInDatabaseOrLog()
     const QString token = m_service.login(otherPhone, otherPassword);
     QVERIFY(!token.isEmpty());
     QVERIFY(hasMembers(jsonOf(m_service.call(queryUserInfo(otherPhone, token)))));
-    const QByteArray files = allBytesUnder(m_service.dataDir());
+    const QByteArray files = m_service.storedBytes();
     const QByteArray log = m_service.log();
     QVERIFY(files.size() > 0);
     QVERIFY(log.contains("login accepted"));
@@ -349,6 +336,8 @@ void ServerAccountsTest::filesArePrivateWhateverTheUmask_data()
 
 void ServerAccountsTest::filesArePrivateWhateverTheUmask()
 {
+    if (ServiceUnderTest::isPostgres())
+        QSKIP("the database server keeps its own files");
     QFETCH(int, mask);
     QFETCH(bool, looseBefore);
     const mode_t saved = ::umask(mode_t(mask));

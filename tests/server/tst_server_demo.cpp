@@ -1,6 +1,7 @@
 // brisa-service --demo on the data folders a developer starts it with: a folder without a
 // service database is seeded, whatever else it holds (a log written there first), and one
-// with a database is used as it is; the service says at start which it was.
+// with a database is used as it is (on PostgreSQL: a database with the service's tables); the
+// service says at start which it was.
 #include "ServiceUnderTest.h"
 
 #include "ServiceAnswers.h"
@@ -50,6 +51,8 @@ void ServerDemoTest::seedsAFolderWithoutADatabase_data()
 
 void ServerDemoTest::seedsAFolderWithoutADatabase()
 {
+    if (ServiceUnderTest::isPostgres())
+        QSKIP("a PostgreSQL store has no folder; every other test starts on a fresh seeded database");
     QFETCH(QString, contents);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
@@ -82,10 +85,8 @@ void ServerDemoTest::usesADatabaseAsItIs_data()
 void ServerDemoTest::usesADatabaseAsItIs()
 {
     QFETCH(bool, seededBefore);
-    QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
-    options.dataDir = scratch.filePath(QStringLiteral("data"));
+    const SharedStore store;
+    ServiceProcess::Options options = store.apply(ServiceUnderTest::defaultOptions());
     options.demo = seededBefore;
     QStringList recordsBefore;
     {

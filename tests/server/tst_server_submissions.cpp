@@ -12,8 +12,6 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <thread>
 #include <vector>
 
@@ -42,21 +40,6 @@ ServiceCall smsWithPort(const QString &phone, const QString &port, const QString
 {
     return ServiceCall { "mockUpSMS",
         { { "opPhone", phone }, { "smsPort", port }, { "smsContent", content } } };
-}
-
-std::int64_t countRows(const QString &databasePath, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    std::int64_t count = -1;
-    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
 }
 
 // The demo agent's thirteen months of records, and this month's from the other tests.
@@ -310,10 +293,9 @@ void ServerSubmissionsTest::suggestions()
 {
     QFETCH(QString, suggestInfo);
     QFETCH(QString, code);
-    const QString database = m_service.dataDir() + QStringLiteral("/brisa-service.sqlite3");
-    const std::int64_t before = countRows(database, "SELECT count(*) FROM suggestions");
+    const std::int64_t before = m_service.queryNumber("SELECT count(*) FROM suggestions");
     QCOMPARE(m_service.call(ServiceCall { "saveSuggestInfo", { { "suggestInfo", suggestInfo } } }), code);
-    QCOMPARE(countRows(database, "SELECT count(*) FROM suggestions"), before + (code == u"0" ? 1 : 0));
+    QCOMPARE(m_service.queryNumber("SELECT count(*) FROM suggestions"), before + (code == u"0" ? 1 : 0));
 }
 
 QTEST_GUILESS_MAIN(ServerSubmissionsTest)

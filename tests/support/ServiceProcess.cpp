@@ -87,9 +87,16 @@ bool ServiceProcess::start()
     return false;
 }
 
+QStringList ServiceProcess::storeArguments() const
+{
+    if (!m_options.database.isEmpty())
+        return { QStringLiteral("--database"), m_options.database };
+    return { QStringLiteral("--data"), dataDir() };
+}
+
 QStringList ServiceProcess::startArguments() const
 {
-    QStringList arguments { QStringLiteral("--data"), dataDir() };
+    QStringList arguments = storeArguments();
     if (m_options.demo)
         arguments << QStringLiteral("--demo");
     if (m_options.pbkdf2Iterations > 0)
@@ -146,7 +153,7 @@ QByteArray ServiceProcess::runSubcommand(const QStringList &arguments, const QBy
 
 AdminResult ServiceProcess::admin(const QStringList &arguments, const QByteArray &standardInput) const
 {
-    QStringList all = arguments + QStringList { QStringLiteral("--data"), dataDir() };
+    QStringList all = arguments + storeArguments();
     // Agents a test registers get the service's light work factor unless the test names one:
     // every login costs the heaviest factor in use, which would otherwise be the default.
     if (arguments.value(0) == u"agent-set" && m_options.pbkdf2Iterations > 0

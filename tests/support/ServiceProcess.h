@@ -31,6 +31,7 @@ public:
         bool demo = true; // seed the demo agent and catalogue
         QStringList extraArguments; // after all the others
         QString dataDir; // empty: a fresh folder of its own
+        QString database; // a PostgreSQL connection string to use instead of the data folder
         QString program; // the service binary to run; empty: the one of this build
         // Before stopping, drop the client's idle keep-alive connections, which the service
         // would otherwise wait for. Needs the application object.
@@ -67,7 +68,9 @@ public:
     // What the service wrote to its log so far.
     QByteArray log() const;
 
-    // An administration subcommand against this service's data folder; its standard output,
+    // --database and its connection string, or --data and the folder.
+    QStringList storeArguments() const;
+    // An administration subcommand against this service's store; its standard output,
     // or a null array when it failed.
     QByteArray runSubcommand(const QStringList &arguments, const QByteArray &standardInput = {}) const;
     // The same, with its exit code and both outputs. agent-set registers with the service's work

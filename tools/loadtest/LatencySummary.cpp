@@ -29,13 +29,14 @@ LatencySummary LatencySummary::of(std::vector<std::int64_t> micros)
     summary.p50 = millis(nearestRank(micros, 0.50));
     summary.p90 = millis(nearestRank(micros, 0.90));
     summary.p99 = millis(nearestRank(micros, 0.99));
+    summary.p999 = millis(nearestRank(micros, 0.999));
     summary.max = millis(micros.back());
     return summary;
 }
 
 QString LatencySummary::header()
 {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
         .arg(QStringLiteral("operation"), -10)
         .arg(QStringLiteral("calls"), 7)
         .arg(QStringLiteral("failed"), 7)
@@ -43,13 +44,14 @@ QString LatencySummary::header()
         .arg(QStringLiteral("p50 ms"), 8)
         .arg(QStringLiteral("p90 ms"), 8)
         .arg(QStringLiteral("p99 ms"), 8)
+        .arg(QStringLiteral("p99.9 ms"), 8)
         .arg(QStringLiteral("max ms"), 8);
 }
 
 QString LatencySummary::row(const QString &operation, int failures, double loadSeconds) const
 {
     const double rate = loadSeconds > 0 ? double(calls) / loadSeconds : 0;
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
         .arg(operation, -10)
         .arg(qulonglong(calls), 7)
         .arg(failures, 7)
@@ -57,5 +59,6 @@ QString LatencySummary::row(const QString &operation, int failures, double loadS
         .arg(p50, 8, 'f', 2)
         .arg(p90, 8, 'f', 2)
         .arg(p99, 8, 'f', 2)
+        .arg(p999, 8, 'f', 2)
         .arg(max, 8, 'f', 2);
 }

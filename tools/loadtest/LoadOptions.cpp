@@ -15,6 +15,7 @@ const NumberOption numberOptions[] = {
     { "--logins", &LoadOptions::logins, 0, 1000000 },
     { "--recommendations", &LoadOptions::recommendations, 0, 1000000 },
     { "--time-limit", &LoadOptions::timeLimitSeconds, 1, 3600 },
+    { "--instances", &LoadOptions::instances, 1, 16 },
     { "--pbkdf2-iterations", &LoadOptions::pbkdf2Iterations, 1, 10000000 },
 };
 
@@ -39,6 +40,14 @@ std::optional<LoadOptions> LoadOptions::parse(const QStringList &arguments, QStr
         }
         if (name == u"--service") {
             options.serviceBinary = value;
+            continue;
+        }
+        if (name == u"--postgresql") {
+            if (value.isEmpty()) {
+                *error = QStringLiteral("--postgresql needs a connection string");
+                return std::nullopt;
+            }
+            options.postgresql = value;
             continue;
         }
         bool known = false;
@@ -69,9 +78,14 @@ QString LoadOptions::usage()
 {
     return QStringLiteral(
         "Usage: brisa-loadtest [--clients N] [--logins N] [--recommendations N] [--time-limit SECONDS]\n"
-        "                      [--pbkdf2-iterations N] [--service PATH]\n"
-        "Starts brisa-service on 127.0.0.1 with a fresh data folder, registers one agent per client,\n"
-        "runs the logins and recommendations from N concurrent clients, then checks that every\n"
-        "accepted recommendation is stored exactly once and counted in the month's statistics.\n"
-        "Defaults: 50 clients, 2000 logins, 10000 recommendations, 300 s, work factor 1000.\n");
+        "                      [--pbkdf2-iterations N] [--instances N] [--postgresql CONNECTION]\n"
+        "                      [--service PATH]\n"
+        "Starts brisa-service on 127.0.0.1 with a fresh store, registers one agent per client, runs\n"
+        "the logins and recommendations from N concurrent clients, then checks that every accepted\n"
+        "recommendation is stored exactly once and counted in the month's statistics.\n"
+        "--instances N starts N services on one store and spreads the clients over them; the\n"
+        "statistics are then asked of each. The store is a fresh data folder, or with --postgresql a\n"
+        "database the run makes in that cluster (a libpq connection string) and drops at the end.\n"
+        "Defaults: 50 clients, 2000 logins, 10000 recommendations, 300 s, work factor 1000,\n"
+        "1 instance.\n");
 }

@@ -6,25 +6,33 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// brisa-service on a free loopback port with a fresh demo-seeded data folder, stopped with
-// SIGTERM (killed if it hangs) when the object goes.
+#include <memory>
+#include <vector>
+
+// brisa-service instances on free loopback ports sharing one fresh store (a data folder, or a
+// PostgreSQL database), the first seeded with the demo data; stopped with SIGTERM (killed if one
+// hangs) when the object goes.
 class ServiceRunner
 {
 public:
-    ServiceRunner(const QString &binary, int pbkdf2Iterations);
+    // `database`: a PostgreSQL connection string; empty: a fresh data folder.
+    ServiceRunner(
+        const QString &binary, int pbkdf2Iterations, int instances = 1, const QString &database = {});
     ~ServiceRunner();
     ServiceRunner(const ServiceRunner &) = delete;
     ServiceRunner &operator=(const ServiceRunner &) = delete;
 
-    // False (with the reason in errorText()) when it does not come up in time.
+    // False (with the reason in errorText()) when one does not come up in time.
     bool start();
-    // True when it stopped by itself after SIGTERM.
+    // True when every instance stopped by itself after SIGTERM.
     bool stop();
 
-    QString endpoint() const { return m_endpoint; }
-    int port() const { return m_port; }
-    QString dataDir() const { return m_scratch.filePath(QStringLiteral("data")); }
+    int instances() const { return int(m_instances.size()); }
+    QString endpoint(int instance = 0) const { return m_instances[std::size_t(instance)].endpoint; }
+    int port(int instance = 0) const { return m_instances[std::size_t(instance)].port; }
     QString errorText() const { return m_error; }
+    // What the store is, for the report.
+    QString storeText() const;
 
     struct AdminResult
     {
@@ -32,15 +40,24 @@ public:
         QByteArray standardOutput;
         QByteArray standardError;
     };
-    // An administration subcommand against the same data folder, bounded in time.
+    // An administration subcommand against the same store, bounded in time.
     AdminResult admin(const QStringList &arguments, const QByteArray &standardInput = {}) const;
 
 private:
+    struct Instance
+    {
+        std::unique_ptr<QProcess> process;
+        QString endpoint;
+        int port = 0;
+    };
+    bool startInstance(std::size_t index);
+    QStringList storeArguments() const;
+    QString dataDir() const { return m_scratch.filePath(QStringLiteral("data")); }
+
     QString m_binary;
     int m_pbkdf2Iterations;
+    QString m_database;
     QTemporaryDir m_scratch;
-    QProcess m_process;
-    QString m_endpoint;
-    int m_port = 0;
+    std::vector<Instance> m_instances;
     QString m_error;
 };

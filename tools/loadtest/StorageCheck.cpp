@@ -22,10 +22,10 @@ qint64 countOf(const QJsonValue &value)
 
 } // namespace
 
-StorageCheck::StorageCheck(
-    const ServiceRunner &service, WireClient &client, const QString &startMonth, const QString &endMonth)
+StorageCheck::StorageCheck(const ServiceRunner &service, const QList<WireClient *> &clients,
+    const QString &startMonth, const QString &endMonth)
     : m_service(service)
-    , m_client(client)
+    , m_clients(clients)
     , m_startMonth(startMonth)
     , m_endMonth(endMonth)
 { }
@@ -80,34 +80,41 @@ void StorageCheck::checkAgent(const Agent &agent, const AgentOutcome &outcome)
     m_stored += agentStored;
     m_storedSucceeded += agentSucceeded;
 
-    const Statistics statistics = monthlyStatistics(agent);
-    if (!statistics.answered) {
-        fault(QStringLiteral("%1: no monthly statistics").arg(agent.phone));
-        return;
-    }
-    m_countedTotal += statistics.total;
-    m_countedSucceeded += statistics.succeeded;
-    if (statistics.total != agentStored || statistics.succeeded != agentSucceeded
-        || statistics.failed != agentStored - agentSucceeded) {
-        fault(QStringLiteral("%1: statistics count %2 (%3 succeeded, %4 failed), %5 stored (%6 succeeded)")
-                  .arg(agent.phone)
-                  .arg(statistics.total)
-                  .arg(statistics.succeeded)
-                  .arg(statistics.failed)
-                  .arg(agentStored)
-                  .arg(agentSucceeded));
+    // Logged in through the first instance only: its token must serve on every other.
+    const ServiceOperations::LoginResult login = ServiceOperations::loginResult(
+        m_clients.first()->call(ServiceOperations::login(agent.phone, agent.password)).decrypted);
+    for (qsizetype i = 0; i < m_clients.size(); ++i) {
+        const QString asked = m_clients.size() > 1 ? QStringLiteral(" (instance %1)").arg(i + 1) : QString();
+        const Statistics statistics
+            = login.accepted ? monthlyStatistics(agent, login.token, *m_clients[i]) : Statistics();
+        if (!statistics.answered) {
+            fault(QStringLiteral("%1: no monthly statistics%2").arg(agent.phone, asked));
+            continue;
+        }
+        if (i == 0) {
+            m_countedTotal += statistics.total;
+            m_countedSucceeded += statistics.succeeded;
+        }
+        if (statistics.total != agentStored || statistics.succeeded != agentSucceeded
+            || statistics.failed != agentStored - agentSucceeded) {
+            fault(QStringLiteral(
+                "%1: statistics%2 count %3 (%4 succeeded, %5 failed), %6 stored (%7 succeeded)")
+                      .arg(agent.phone, asked)
+                      .arg(statistics.total)
+                      .arg(statistics.succeeded)
+                      .arg(statistics.failed)
+                      .arg(agentStored)
+                      .arg(agentSucceeded));
+        }
     }
 }
 
-StorageCheck::Statistics StorageCheck::monthlyStatistics(const Agent &agent)
+StorageCheck::Statistics StorageCheck::monthlyStatistics(
+    const Agent &agent, const QString &token, WireClient &client)
 {
     Statistics statistics;
-    const ServiceOperations::LoginResult login = ServiceOperations::loginResult(
-        m_client.call(ServiceOperations::login(agent.phone, agent.password)).decrypted);
-    if (!login.accepted)
-        return statistics;
-    const WireClient::Answer answer = m_client.call(
-        ServiceOperations::queryRecommendRecords(agent.phone, m_startMonth, m_endMonth, login.token));
+    const WireClient::Answer answer
+        = client.call(ServiceOperations::queryRecommendRecords(agent.phone, m_startMonth, m_endMonth, token));
     if (!answer.answered || answer.httpStatus != 200)
         return statistics;
     statistics.answered = true;

@@ -2,6 +2,7 @@
 
 #include "LoadClient.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,12 +11,13 @@ class WireClient;
 
 // After the load: what the service stored for each agent, held against what its client was told.
 // Every accepted recommendation must be stored exactly once, nothing refused may be stored, and
-// the month's statistics must count exactly what is stored.
+// the month's statistics must count exactly what is stored, whichever instance is asked.
 class StorageCheck
 {
 public:
-    StorageCheck(
-        const ServiceRunner &service, WireClient &client, const QString &startMonth, const QString &endMonth);
+    // One client per instance of the service.
+    StorageCheck(const ServiceRunner &service, const QList<WireClient *> &clients, const QString &startMonth,
+        const QString &endMonth);
 
     void checkAgent(const Agent &agent, const AgentOutcome &outcome);
 
@@ -36,11 +38,11 @@ private:
         qint64 succeeded = 0;
         qint64 failed = 0;
     };
-    Statistics monthlyStatistics(const Agent &agent);
+    Statistics monthlyStatistics(const Agent &agent, const QString &token, WireClient &client);
     void fault(const QString &text);
 
     const ServiceRunner &m_service;
-    WireClient &m_client;
+    QList<WireClient *> m_clients;
     QString m_startMonth;
     QString m_endMonth;
     qint64 m_stored = 0;

@@ -3,6 +3,7 @@
 #include "LatencySummary.h"
 #include "LoadClient.h"
 #include "LoadOptions.h"
+#include "ScratchDatabase.h"
 #include "ServiceRunner.h"
 #include "StorageCheck.h"
 #include "WireClient.h"
@@ -129,8 +130,11 @@ LoadResult runLoad(const LoadOptions &options, const QList<AgentWork> &work, con
     const LoadClient::Deadline deadline = start + std::chrono::seconds(options.timeLimitSeconds);
     std::vector<std::thread> threads;
     for (qsizetype i = 0; i < work.size(); ++i) {
-        threads.emplace_back([&, i] {
-            result.outcomes[i] = LoadClient::run(work[i], service.port(), service.endpoint(), deadline);
+        // Client i talks to instance i mod N, the way a balancer would spread them.
+        const int instance = int(i % service.instances());
+        threads.emplace_back([&, i, instance] {
+            result.outcomes[i]
+                = LoadClient::run(work[i], service.port(instance), service.endpoint(instance), deadline);
         });
     }
     for (std::thread &thread : threads)
@@ -178,10 +182,10 @@ bool report(const LoadResult &load, const LoadOptions &options)
     return loginFailures == 0 && recommendFailures == 0 && notStarted == 0;
 }
 
-bool checkStorage(const ServiceRunner &service, WireClient &client, const QList<Agent> &agents,
-    const LoadResult &load, const QString &startMonth, const QString &endMonth)
+bool checkStorage(const ServiceRunner &service, const QList<WireClient *> &clients,
+    const QList<Agent> &agents, const LoadResult &load, const QString &startMonth, const QString &endMonth)
 {
-    StorageCheck check(service, client, startMonth, endMonth);
+    StorageCheck check(service, clients, startMonth, endMonth);
     qint64 accepted = 0;
     for (qsizetype i = 0; i < agents.size(); ++i) {
         check.checkAgent(agents[i], load.outcomes[i]);
@@ -220,10 +224,22 @@ int main(int argc, char *argv[])
     if (!options)
         return fail(error + QStringLiteral(" (see --help)"), usageError);
 
-    ServiceRunner service(options->serviceBinary, options->pbkdf2Iterations);
+    // Made before the services and dropped after them.
+    std::unique_ptr<ScratchDatabase> database;
+    if (!options->postgresql.isEmpty()) {
+        database = std::make_unique<ScratchDatabase>(options->postgresql);
+        if (database->connectionString().isEmpty())
+            return fail(database->errorText());
+    }
+    ServiceRunner service(options->serviceBinary, options->pbkdf2Iterations, options->instances,
+        database ? database->connectionString() : QString());
     if (!service.start())
         return fail(service.errorText());
-    say(QStringLiteral("service: %1, fresh data folder with demo data").arg(service.endpoint()));
+    for (int i = 0; i < service.instances(); ++i)
+        say(QStringLiteral("service %1: %2").arg(i + 1).arg(service.endpoint(i)));
+    say(QStringLiteral("store: %1 with demo data, shared by %2 instance(s)")
+            .arg(service.storeText())
+            .arg(service.instances()));
     say(QStringLiteral(
         "PBKDF2 work factor: %1 iterations (light, for load runs; the service's default is 200000)")
             .arg(options->pbkdf2Iterations));
@@ -231,8 +247,14 @@ int main(int argc, char *argv[])
     error = registerAgents(service, agents, options->pbkdf2Iterations);
     if (!error.isEmpty())
         return fail(error);
-    auto checker = std::make_unique<WireClient>(service.port(), service.endpoint());
-    const QStringList codes = businessCodes(*checker);
+    // One checking client per instance, each asked for the statistics after the load.
+    std::vector<std::unique_ptr<WireClient>> checkers;
+    QList<WireClient *> checking;
+    for (int i = 0; i < service.instances(); ++i) {
+        checkers.push_back(std::make_unique<WireClient>(service.port(i), service.endpoint(i)));
+        checking.append(checkers.back().get());
+    }
+    const QStringList codes = businessCodes(*checking.first());
     if (codes.isEmpty())
         return fail(QStringLiteral("the service's catalogue has no business to recommend"));
     say(QStringLiteral("load: %1 clients, %2 logins, %3 recommendations, time limit %4 s")
@@ -245,10 +267,11 @@ int main(int argc, char *argv[])
     const LoadResult load = runLoad(*options, planWork(*options, agents, codes), service);
     const QString endMonth = currentMonth();
     const bool loadPassed = report(load, *options);
-    const bool storagePassed = checkStorage(service, *checker, agents, load, startMonth, endMonth);
+    const bool storagePassed = checkStorage(service, checking, agents, load, startMonth, endMonth);
     const bool passed = loadPassed && storagePassed;
     // An open keep-alive connection would hold the service's stop until it idles out.
-    checker.reset();
+    checking.clear();
+    checkers.clear();
     if (!service.stop())
         return fail(QStringLiteral("the service did not stop cleanly on SIGTERM"));
     say(passed ? QStringLiteral("result: PASS") : QStringLiteral("result: FAIL"));

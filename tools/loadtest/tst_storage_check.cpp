@@ -146,7 +146,7 @@ void StorageCheckTest::findsEachMismatch()
     for (const auto &[customer, code] : unanswered)
         outcome.unconfirmed.insert(smsText(customer, code));
 
-    StorageCheck check(*m_service, *m_client, month(), month());
+    StorageCheck check(*m_service, { m_client.get() }, month(), month());
     check.checkAgent(agent, outcome);
     if (fault.isEmpty()) {
         QVERIFY2(check.faults().isEmpty(), qPrintable(check.faults().join(u'\n')));

@@ -1,4 +1,6 @@
-#include "ServiceDatabase.h"
+#include "SqliteStore.h"
+
+#include "ServiceLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,19 +90,28 @@ void addLaterIndexes(SqliteConnection &connection)
 
 } // namespace
 
-ServiceDatabase::ServiceDatabase(const QString &dataDir)
+// One connection per request worker at most; reads never wait for each other.
+SqliteStore::SqliteStore(const QString &dataDir, const Filler &fillNew)
+    : ServiceStore([this] { return connect(); }, ServiceLimits::workerThreads)
 {
     if (!QDir().mkpath(dataDir))
         throw DatabaseError("cannot create the data folder " + dataDir.toStdString());
     m_path = QDir(dataDir).filePath(fileName());
     keepPrivate(dataDir);
-    createSchema();
+    createSchema(fillNew);
+    m_checkpointer = std::make_unique<SqliteCheckpointer>(m_path);
+    m_writer = std::make_unique<SqliteWriter>(m_path, *m_checkpointer);
+}
+
+std::unique_ptr<StoreConnection> SqliteStore::connect()
+{
+    return std::make_unique<SqliteConnection>(m_path, m_writer.get());
 }
 
 // Password hashes, token digests and bank accounts are for the service's owner alone, whatever
 // the umask. SQLite gives its -wal and -shm files the mode of the database file, so the file is
 // made owner-only before SQLite first opens it; files of an earlier, looser run are tightened.
-void ServiceDatabase::keepPrivate(const QString &dataDir) const
+void SqliteStore::keepPrivate(const QString &dataDir) const
 {
     // A folder of someone else's cannot be changed; the files inside stay private all the same.
     ::chmod(QFile::encodeName(dataDir).constData(), S_IRWXU);
@@ -116,22 +127,17 @@ void ServiceDatabase::keepPrivate(const QString &dataDir) const
         ::chmod((database + suffix).constData(), S_IRUSR | S_IWUSR);
 }
 
-std::unique_ptr<SqliteConnection> ServiceDatabase::open() const
+void SqliteStore::createSchema(const Filler &fillNew)
 {
-    return std::make_unique<SqliteConnection>(m_path);
-}
-
-void ServiceDatabase::createSchema()
-{
-    SqliteConnection connection(m_path);
+    SqliteConnection connection(m_path, nullptr);
     connection.exec("PRAGMA journal_mode = WAL");
     // Inside one write transaction, so a second process starting at the same time waits and
     // then finds the schema in place.
-    SqliteTransaction transaction(connection);
+    StoreTransaction transaction(connection);
     const auto current = [&] {
         auto version = connection.prepare("PRAGMA user_version");
-        version.step();
-        return version.integer(0);
+        version->step();
+        return version->integer(0);
     }();
     if (current == schemaVersion) {
         addLaterIndexes(connection);
@@ -144,26 +150,8 @@ void ServiceDatabase::createSchema()
     connection.exec(schemaSql);
     addLaterIndexes(connection);
     connection.exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
+    if (fillNew)
+        fillNew(connection);
     transaction.commit();
-}
-
-ConnectionPool::Lease ConnectionPool::borrow()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_idle.empty()) {
-            auto connection = std::move(m_idle.back());
-            m_idle.pop_back();
-            return Lease(*this, std::move(connection));
-        }
-    }
-    return Lease(*this, m_database.open());
-}
-
-void ConnectionPool::giveBack(std::unique_ptr<SqliteConnection> connection)
-{
-    if (!connection)
-        return;
-    std::lock_guard lock(m_mutex);
-    m_idle.push_back(std::move(connection));
+    setNew(true);
 }
