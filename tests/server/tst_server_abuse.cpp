@@ -81,7 +81,9 @@ TimedLogin loginFrom(
     LoopbackClient client(service.port(), source);
     const QByteArray body = envelope(service.endpoint(), login(number, secret));
     client.send(LoopbackClient::request("Content-Length: " + QByteArray::number(body.size()) + "\r\n", body));
-    const HttpAnswer answer = client.readAnswer();
+    // Long enough for dozens of logins at a real work factor on two busy cores: what is checked is
+    // the answer, not how soon it comes.
+    const HttpAnswer answer = client.readAnswer(60000);
     return { loginResult(AnswerDecoder::decryptedReturn(answer.body)), timer.elapsed() };
 }
 
