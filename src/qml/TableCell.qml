@@ -31,35 +31,26 @@ AbstractButton {
     Accessible.selected: accessory === "checkmark"
 
     background: Item {
+        // In a grouped table each row draws its part of its section's card: the card reaches
+        // past the row's ends that face other rows, and the row cuts it there, so corners and
+        // the card's border show only at the ends of a section, and one separator between rows.
+        clip: cell.grouped
+
         Rectangle {
-            anchors.fill: parent
-            anchors.leftMargin: cell.grouped ? 10 : 0
-            anchors.rightMargin: cell.grouped ? 10 : 0
-            radius: cell.grouped && (cell.firstInSection || cell.lastInSection) ? 8 : 0
+            readonly property real reach: cell.grouped ? radius + 2 : 0
+
+            x: cell.grouped ? 10 : 0
+            y: cell.firstInSection ? 0 : -reach
+            width: parent.width - 2 * x
+            height: parent.height + (cell.firstInSection ? 0 : reach) + (cell.lastInSection ? 0 : reach)
+            radius: cell.grouped ? 8 : 0
             color: cell.down ? Theme.cellPressedColor : "white"
             border.color: cell.grouped ? Theme.separatorColor : "transparent"
-
-            // Square off the corners that face the neighbouring rows.
-            Rectangle {
-                visible: cell.grouped && !cell.firstInSection && cell.lastInSection
-                width: parent.width
-                height: parent.radius
-                color: parent.color
-                border.color: parent.border.color
-            }
-            Rectangle {
-                visible: cell.grouped && cell.firstInSection && !cell.lastInSection
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: parent.radius
-                color: parent.color
-                border.color: parent.border.color
-            }
         }
         Rectangle {
             visible: !cell.lastInSection
             anchors.bottom: parent.bottom
-            x: cell.grouped ? 10 : 0
+            x: cell.grouped ? 11 : 0
             width: parent.width - 2 * x
             height: 1
             color: Theme.rowSeparatorColor

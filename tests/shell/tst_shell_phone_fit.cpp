@@ -3,8 +3,9 @@
 // of the three tabs: the bars, tables and fields span the width; nothing reaches past the
 // window's sides; the search's dimming covers every result in sight and an overlay's dimming the
 // whole window; the screen's last item comes into sight by scrolling; and every picture has the
-// device pixels the window's scale needs (ctest runs this at QT_SCALE_FACTOR 1, 2 and 3). Each
-// stop is written to a PNG (BRISA_TEST_SNAPSHOT_DIR).
+// device pixels the window's scale needs (ctest runs this at QT_SCALE_FACTOR 1, 2 and 3); a
+// grouped table's picture shows one line between rows and none inside them. Each stop is written
+// to a PNG (BRISA_TEST_SNAPSHOT_DIR).
 #include "support/ClientShell.h"
 
 #include "ActionSheet.h"
@@ -58,6 +59,7 @@ private:
         QStringList spanning; // besides the navigation bar and the tab bar
         QString last; // comes into sight by scrolling; "name*": the one with the highest number
         Dimming dimming = Dimming::None;
+        QString tableRows = {}; // the rows of a grouped table, as a pattern of their names
     };
     static const QList<Stop> &stops();
 
@@ -66,6 +68,8 @@ private:
     // Scrolls the item into sight, then taps it.
     bool tapShown(const QString &objectName);
     QQuickItem *lastOf(const QString &pattern) const;
+    // The shown items whose names match the pattern, wholly in sight in the screen's area.
+    QList<const QQuickItem *> shownRows(const QString &pattern) const;
     bool logIn();
 
     bool home() { return app().waitForScreen(1, "荐宝通"); }
@@ -103,7 +107,7 @@ const QList<TestPhoneFit::Stop> &TestPhoneFit::stops()
         { "home", &TestPhoneFit::home, { "mosaicGrid" }, "mosaicButton*" },
         { "search", &TestPhoneFit::search, { "searchTable" }, "searchRow*" },
         { "search-editing", &TestPhoneFit::searchEditing, { "searchTable" }, {}, Dimming::Results },
-        { "busi-list", &TestPhoneFit::busiList, { "busiTable" }, "busiRow*" },
+        { "busi-list", &TestPhoneFit::busiList, { "busiTable" }, "busiRow*", Dimming::None, "busiRow\\d+" },
         { "row-sheet", &TestPhoneFit::rowSheet, {}, "sheetButton3", Dimming::Window },
         { "description", &TestPhoneFit::description, {}, "alertButton0", Dimming::Window },
         { "busi-recommend", &TestPhoneFit::recommend, { "scrollView", "phoneTextField" },
@@ -111,14 +115,14 @@ const QList<TestPhoneFit::Stop> &TestPhoneFit::stops()
         { "qinyou-recommend", &TestPhoneFit::family,
             { "scrollView", "mainPhoneTextField", "subPhoneTextField" }, "busiDescTextView" },
         { "login", &TestPhoneFit::login, { "userPhoneText", "userPwdText" }, "loginHint" },
-        { "account", &TestPhoneFit::account, { "userTable" }, "userRow2" },
-        { "info", &TestPhoneFit::info, { "userInfoTable" }, "valueRow*" },
-        { "bank", &TestPhoneFit::bank, { "userBankTable" }, "valueRow*" },
+        { "account", &TestPhoneFit::account, { "userTable" }, "userRow2", Dimming::None, "userRow\\d+" },
+        { "info", &TestPhoneFit::info, { "userInfoTable" }, "valueRow*", Dimming::None, "valueRow\\d+" },
+        { "bank", &TestPhoneFit::bank, { "userBankTable" }, "valueRow*", Dimming::None, "valueRow\\d+" },
         { "records", &TestPhoneFit::records, { "startDateText", "endDateText", "resultsTable" },
             "resultsTable" },
         { "records-chart", &TestPhoneFit::recordsChart, { "resultsChart" }, "resultsChart" },
         { "month-chooser", &TestPhoneFit::monthChooser, {}, "sheetButton1", Dimming::Window },
-        { "more", &TestPhoneFit::more, { "moreTable" }, "moreRow2_3" },
+        { "more", &TestPhoneFit::more, { "moreTable" }, "moreRow2_3", Dimming::None, "moreRow\\d+_\\d+" },
         { "binding", &TestPhoneFit::binding, { "userPhoneText", "userPwdText" }, "userPwdText" },
         { "about", &TestPhoneFit::about, { "textTable" }, "aboutRowText*" },
         { "help", &TestPhoneFit::help, { "textTable" }, "helpRowText*" },
@@ -203,6 +207,23 @@ QQuickItem *TestPhoneFit::lastOf(const QString &pattern) const
     };
     visit(visit, window()->contentItem());
     return last;
+}
+
+QList<const QQuickItem *> TestPhoneFit::shownRows(const QString &pattern) const
+{
+    const QRegularExpression name(QRegularExpression::anchoredPattern(pattern));
+    const QRectF area = WindowFit::shownRect(app().ui().findItem("screenArea"));
+    QList<const QQuickItem *> rows;
+    const auto visit = [&](const auto &self, const QQuickItem *item) -> void {
+        if (!item->isVisible())
+            return;
+        if (name.match(item->objectName()).hasMatch() && area.contains(WindowFit::sceneRect(item)))
+            rows << item;
+        for (const QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    visit(visit, window()->contentItem());
+    return rows;
 }
 
 bool TestPhoneFit::search()
@@ -359,6 +380,13 @@ void TestPhoneFit::everyStopFitsTheWindow()
     QVERIFY2(beyond.isEmpty(), qPrintable(beyond.join(u'\n')));
     const QStringList blurry = WindowFit::blurryImages(window());
     QVERIFY2(blurry.isEmpty(), qPrintable(blurry.join(u'\n')));
+
+    if (!at.tableRows.isEmpty()) {
+        const QList<const QQuickItem *> rows = shownRows(at.tableRows);
+        QVERIFY2(rows.size() >= 2, qPrintable(at.tableRows));
+        const QStringList lines = WindowFit::tableLines(window()->grabWindow(), scale, rows);
+        QCOMPARE(lines.join(u'\n'), WindowFit::oneLineBetweenRows(rows).join(u'\n'));
+    }
 
     if (at.dimming == Dimming::Results) {
         // Everything of the screen in sight below the search bar.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Looks at how a live Qt Quick window fits its size: where an item shows once every clipping
 // item above it has cut it, what lies beyond the window's sides, whether scrolling brings an
@@ -164,6 +166,96 @@ inline QStringList blurryImages(const QQuickWindow *window)
     };
     visit(visit, window->contentItem());
     return found;
+}
+
+// The horizontal lines a grouped table draws across its rows, as a picture of the window shows
+// them: runs of pixel rows of one colour but white, at most 1.5 points thick, across the middle
+// half of the rows (clear of corners and accessories; no text fills a whole pixel row there). Rows
+// that follow each other without a gap are one section's card. Each line is named by where it
+// lies: "top of A", "between A and B", "bottom of Z", or "inside A at +N" (N points below A's top).
+inline QStringList tableLines(const QImage &picture, qreal ratio, QList<const QQuickItem *> rows)
+{
+    std::sort(rows.begin(), rows.end(),
+        [](const QQuickItem *a, const QQuickItem *b) { return sceneRect(a).top() < sceneRect(b).top(); });
+    QStringList lines;
+    const auto name = [](const QQuickItem *row) { return row->objectName(); };
+    const auto where = [&](const QList<const QQuickItem *> &section, qreal y) {
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const QRectF r = sceneRect(section.at(i));
+            if (y < r.top() - 0.01 || y >= r.bottom() - 0.01)
+                continue;
+            const bool atTop = y < r.top() + 1 - 0.01;
+            const bool atBottom = y >= r.bottom() - 1 - 0.01;
+            if (atTop && i == 0)
+                return QStringLiteral("top of %1").arg(name(section.at(i)));
+            if (atTop)
+                return QStringLiteral("between %1 and %2").arg(name(section.at(i - 1)), name(section.at(i)));
+            if (atBottom && i == section.size() - 1)
+                return QStringLiteral("bottom of %1").arg(name(section.at(i)));
+            if (atBottom)
+                return QStringLiteral("between %1 and %2").arg(name(section.at(i)), name(section.at(i + 1)));
+            return QStringLiteral("inside %1 at +%2").arg(name(section.at(i))).arg(y - r.top());
+        }
+        return QStringLiteral("beside the rows at %1").arg(y);
+    };
+    const auto scan = [&](const QList<const QQuickItem *> &section) {
+        const QRectF first = sceneRect(section.first());
+        const int left = qRound((first.left() + first.width() / 4) * ratio);
+        const int right = std::min<int>(qRound((first.right() - first.width() / 4) * ratio), picture.width());
+        const int top = std::max(0, qRound(first.top() * ratio));
+        const int bottom
+            = std::min<int>(qRound(sceneRect(section.last()).bottom() * ratio), picture.height());
+        // The colour of each pixel row where the whole span has one, else none.
+        std::vector<QRgb> colours;
+        for (int y = top; y < bottom; ++y) {
+            QRgb colour = picture.pixel(left, y);
+            for (int x = left + 1; x < right && colour != 0; ++x) {
+                if (picture.pixel(x, y) != colour)
+                    colour = 0;
+            }
+            colours.push_back(colour == qRgb(255, 255, 255) ? 0 : colour);
+        }
+        for (std::size_t start = 0; start < colours.size();) {
+            std::size_t end = start + 1;
+            while (end < colours.size() && colours[end] == colours[start])
+                ++end;
+            if (colours[start] != 0 && qreal(end - start) <= 1.5 * ratio)
+                lines << where(section, (top + qreal(start)) / ratio);
+            start = end;
+        }
+    };
+    QList<const QQuickItem *> section;
+    for (const QQuickItem *row : rows) {
+        if (!section.isEmpty() && std::abs(sceneRect(row).top() - sceneRect(section.last()).bottom()) > 0.5) {
+            scan(section);
+            section.clear();
+        }
+        section << row;
+    }
+    if (!section.isEmpty())
+        scan(section);
+    return lines;
+}
+
+// What tableLines() finds on rows ruled as a grouped table's should be: one card a section, a
+// line at its top and bottom, and one between each two rows.
+inline QStringList oneLineBetweenRows(QList<const QQuickItem *> rows)
+{
+    std::sort(rows.begin(), rows.end(),
+        [](const QQuickItem *a, const QQuickItem *b) { return sceneRect(a).top() < sceneRect(b).top(); });
+    QStringList lines;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const bool first
+            = i == 0 || std::abs(sceneRect(rows.at(i)).top() - sceneRect(rows.at(i - 1)).bottom()) > 0.5;
+        const bool last = i == rows.size() - 1
+            || std::abs(sceneRect(rows.at(i + 1)).top() - sceneRect(rows.at(i)).bottom()) > 0.5;
+        if (first)
+            lines << QStringLiteral("top of %1").arg(rows.at(i)->objectName());
+        lines << (last ? QStringLiteral("bottom of %1").arg(rows.at(i)->objectName())
+                       : QStringLiteral("between %1 and %2")
+                             .arg(rows.at(i)->objectName(), rows.at(i + 1)->objectName()));
+    }
+    return lines;
 }
 
 } // namespace WindowFit
