@@ -2,7 +2,9 @@
 // development service: the demo agent widens the range with the month chooser, switches from
 // the table to the chart and back, and the chart shows its months as the accessibility tree
 // reads them, keeps its look through a further query and a wider window, and goes with the
-// results. The chart is grabbed to a PNG for people to look at.
+// results; at the heights of phones, upright and turned, table and chart keep their frame, the
+// switch stays between the fields and them, and the screen scrolls only when they do not fit.
+// The chart is grabbed to a PNG for people to look at.
 #include "BRISAUtil.h"
 #include "BrisaViews.h"
 #include "PickerController.h"
@@ -60,12 +62,16 @@ private slots:
     void init();
     void cleanup();
     void chartOfAYearOfRecords();
+    void resultsKeepTheirFrameAtEveryWindowHeight();
 
 private:
     bool openRecordsLoggedIn();
     // Through the chooser: the field's month, `years` years earlier.
     bool chooseYearsBack(const QString &field, int years);
     bool query();
+    // Drags the screen up by the results' title; returns how far the screen scrolled (-1: it
+    // never came to rest).
+    qreal dragScreenUp();
     QQuickItem *item(const QString &objectName) const { return m_client.app().ui().findItem(objectName); }
     UserQueryController *records() const;
     void checkTheFrames();
@@ -136,6 +142,21 @@ bool TestAccountRecordsView::query()
         return false;
     return QTest::qWaitFor([&] { return !screen->connection()->busy(); }, answerTimeoutMs)
         && m_client.app().ui().waitUntilSteady();
+}
+
+qreal TestAccountRecordsView::dragScreenUp()
+{
+    QQuickItem *area = item("screenArea");
+    QQuickItem *title = item("resultsTitle");
+    QQuickWindow *window = m_client.app().ui().window();
+    const QPoint from = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, from - QPoint(0, step * 15), 20);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 150), 20);
+    if (!QTest::qWaitFor([&] { return !area->property("moving").toBool(); }, 5000))
+        return -1;
+    return area->property("contentY").toReal();
 }
 
 void TestAccountRecordsView::checkTheFrames()
@@ -275,6 +296,50 @@ void TestAccountRecordsView::chartOfAYearOfRecords()
     QVERIFY(!item("resultsLook"));
     QVERIFY(app.tap("alertButton0"));
     QVERIFY2(records()->showsChart(), "the chosen look waits for the next results");
+}
+
+void TestAccountRecordsView::resultsKeepTheirFrameAtEveryWindowHeight()
+{
+    ShellDriver &app = m_client.app();
+    QVERIFY2(openRecordsLoggedIn(), qPrintable(app.lastError()));
+    QVERIFY2(query(), qPrintable(app.lastError()));
+    QVERIFY2(app.waitForText("resultMonths0", BRISAUtil::lastMonth()), qPrintable(app.lastError()));
+
+    for (const QSize size : { QSize(320, 480), QSize(360, 720), QSize(412, 915), QSize(740, 360) }) {
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        app.ui().window()->resize(size);
+        QTRY_COMPARE(app.ui().window()->contentItem()->size(), QSizeF(size));
+        for (const char *look : { "resultsTable", "resultsChart" }) {
+            QVERIFY(app.tap(qstrcmp(look, "resultsChart") == 0 ? "resultsChartButton" : "resultsListButton"));
+            QVERIFY2(app.waitForItem(look) && app.ui().waitUntilSteady(), qPrintable(at));
+            QQuickItem *results = item(look);
+            QQuickItem *view = results->parentItem();
+            QQuickItem *area = item("screenArea");
+            const QRectF frame(11, 170, view->width() - 23, 190);
+            QCOMPARE(frameIn(results, view), frame);
+            // The switch lies between the end month's field and the results, touching neither.
+            const QRectF lookSwitch = frameIn(item("resultsLook"), view);
+            const QRectF endField = frameIn(item("endDateText"), view);
+            QVERIFY2(lookSwitch.top() >= endField.bottom() && lookSwitch.bottom() <= frame.top(),
+                qPrintable(QStringLiteral("%1 %2: %3 to %4")
+                               .arg(at, look)
+                               .arg(lookSwitch.top())
+                               .arg(lookSwitch.bottom())));
+
+            if (frame.bottom() <= area->height()) {
+                // It fits: the screen stands still, the results where their frame puts them.
+                QCOMPARE(dragScreenUp(), 0.0);
+                QCOMPARE(frameIn(results, area), frame);
+            } else {
+                // Turned: the screen scrolls, far enough to show the results whole.
+                QVERIFY2(dragScreenUp() > 0, qPrintable(at));
+                area->setProperty("contentY", area->property("contentHeight").toReal() - area->height());
+                QVERIFY2(frameIn(results, area).bottom() <= area->height(), qPrintable(at));
+                area->setProperty("contentY", 0);
+            }
+        }
+    }
+    app.ui().window()->resize(320, 480);
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestAccountRecordsView, QuickTestWindow::useSoftwareRendering)

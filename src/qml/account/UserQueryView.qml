@@ -12,9 +12,10 @@ Rectangle {
     readonly property TableRowModel resultsTable: controller.resultsTable
     readonly property RecordsChartModel resultsChart: controller.resultsChart
 
-    // Down to the bottom of the results (table or chart, one frame) once there are some: a
-    // landscape window scrolls to it.
-    implicitHeight: view.resultsTable !== null ? results.y + results.height + 10 : 0
+    // Down to the bottom of the results (table or chart, one frame) once there are some, and the
+    // 7 below it that the classic 320 x 367 view leaves: a landscape window scrolls to it, the
+    // classic one and taller ones do not scroll at all.
+    implicitHeight: view.resultsTable !== null ? results.y + results.height + 7 : 0
     color: Theme.bgGrayColor
 
     component Caption: CaptionText {
@@ -81,10 +82,12 @@ Rectangle {
         text: "查询结果"
     }
 
+    // On the title's line, in the room between the end month's field and the results' top.
     ResultsLookSwitch {
         objectName: "resultsLook"
         x: view.width - 10 - width
-        y: 144
+        y: 145
+        height: 24
         visible: view.resultsTable !== null
         chart: view.controller.showsChart
         onChosen: showsChart => view.controller.showsChart = showsChart
