@@ -1,5 +1,6 @@
 // The two recommendation screens through their real views, offscreen, in the phone window,
-// against the real development service: typing, the typing limit, "推荐" and the answer.
+// against the real development service: typing, the typing limit, "推荐" and the answer; the
+// scroll bar, which shows at rest only when the form reaches below the window.
 #include "BusiRecommendViewController.h"
 #include "QinyouNetViewController.h"
 #include "RecommendViewController.h"
@@ -7,6 +8,7 @@
 #include "support/PhoneWindowHarness.h"
 #include "support/ScreenHarness.h"
 #include "support/ServiceProcess.h"
+#include "support/WindowFit.h"
 
 #include <QPointer>
 #include <QTest>
@@ -24,6 +26,22 @@ BusiInfo business(const QString &name, const QString &code, const QString &descr
     info.busiDesc = description;
     info.isLeaf = 1;
     return info;
+}
+
+// Whether anything is drawn in the right 6 points of the item's picture beside what its left
+// 6 points show on the same line (the form's background there).
+bool drawnAtTheRightSide(const QImage &picture, qreal ratio, const QRectF &rect)
+{
+    const int right = qRound(rect.right() * ratio);
+    const int left = qRound(rect.left() * ratio);
+    for (int y = qRound(rect.top() * ratio); y < qRound(rect.bottom() * ratio); ++y) {
+        const QRgb background = picture.pixel(left + 1, y);
+        for (int x = right - qRound(6 * ratio); x < right; ++x) {
+            if (picture.pixel(x, y) != background)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -44,6 +62,8 @@ private slots:
     void emptyDescriptionShowsTheReplacement();
     void descriptionBoxHoldsTheDrawnText_data();
     void descriptionBoxHoldsTheDrawnText();
+    void scrollBarOnlyWhenTheFormReachesBelow_data();
+    void scrollBarOnlyWhenTheFormReachesBelow();
 
 private:
     std::unique_ptr<PhoneWindowHarness> m_window;
@@ -215,6 +235,59 @@ void TestRecommendViews::descriptionBoxHoldsTheDrawnText()
     QVERIFY(screen->contentSize().height() >= box->y() + box->height());
     if (!family && description.startsWith(u'a'))
         QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("busi_recommend_long_word.png")));
+}
+
+void TestRecommendViews::scrollBarOnlyWhenTheFormReachesBelow_data()
+{
+    QTest::addColumn<bool>("family");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("scrollBar");
+
+    const QString oneLine = QStringLiteral("每月100MB国内流量。");
+    const QString manyLines = QString(QStringLiteral("每月提供100MB国内通用流量，当月有效。\n")).repeated(12);
+    QTest::newRow("business screen, one line") << false << oneLine << QSize(320, 480) << false;
+    QTest::newRow("business screen, twelve lines") << false << manyLines << QSize(320, 480) << true;
+    QTest::newRow("family screen, one line") << true << oneLine << QSize(320, 480) << false;
+    QTest::newRow("family screen, one line, tall phone") << true << oneLine << QSize(360, 720) << false;
+    QTest::newRow("family screen, one line, turned") << true << oneLine << QSize(740, 360) << true;
+}
+
+void TestRecommendViews::scrollBarOnlyWhenTheFormReachesBelow()
+{
+    QFETCH(bool, family);
+    QFETCH(QString, description);
+    QFETCH(QSize, window);
+    QFETCH(bool, scrollBar);
+    QuickTestWindow &ui = m_window->ui();
+    ui.window()->resize(window);
+    QTRY_COMPARE(ui.window()->contentItem()->size(), QSizeF(window));
+    RecommendViewController *screen = family
+        ? static_cast<RecommendViewController *>(new QinyouNetViewController)
+        : new BusiRecommendViewController;
+    screen->setBusiInfo(business(
+        QStringLiteral("流量包"), family ? QStringLiteral("QNQYW") : QStringLiteral("LLB"), description));
+    m_window->push(screen);
+    QTRY_COMPARE(ui.textOf("busiDescTextView"), description);
+    QVERIFY(ui.waitUntilSteady());
+
+    QQuickItem *form = ui.findItem("scrollView");
+    QVERIFY(form);
+    const qreal ratio = ui.window()->effectiveDevicePixelRatio();
+    const auto barShown
+        = [&] { return drawnAtTheRightSide(ui.window()->grabWindow(), ratio, WindowFit::sceneRect(form)); };
+    QCOMPARE(barShown(), scrollBar);
+
+    // Dragged, the form shows its bar while it moves, and at rest again as before.
+    const QPoint from = form->mapToScene(QPointF(5, form->height() / 2)).toPoint();
+    QTest::mousePress(ui.window(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(ui.window(), from - QPoint(0, step * 5), 20);
+    QTRY_VERIFY(form->property("moving").toBool());
+    QVERIFY(barShown());
+    QTest::mouseRelease(ui.window(), Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 30), 20);
+    QTRY_VERIFY(!form->property("moving").toBool());
+    QTRY_COMPARE(barShown(), scrollBar);
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestRecommendViews, QuickTestWindow::useSoftwareRendering)

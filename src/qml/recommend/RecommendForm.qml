@@ -10,6 +10,9 @@ Rectangle {
 
     required property RecommendViewController controller
     readonly property var frames: controller.frames
+    // Whether the form's last control ends inside the view: the content is still a little
+    // taller (the screens always give a little to scroll), but nothing waits below.
+    readonly property bool controlsFit: frames.busiDescTextView.y + frames.busiDescTextView.height <= height
     default property alias rows: scrollView.flickableData
 
     color: Theme.bgGrayColor
@@ -28,7 +31,6 @@ Rectangle {
         contentHeight: view.controller.contentSize.height
         flickableDirection: Flickable.VerticalFlick
         clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
 
         MouseArea {
             objectName: "backgroundButton"
@@ -40,5 +42,17 @@ Rectangle {
             Accessible.name: "收起键盘"
             onClicked: view.controller.buttonpressed()
         }
+    }
+
+    // Shown while the form moves, and at rest only when there is more below. (An attached
+    // indicator would set itself inactive whenever the form stops.)
+    ScrollIndicator {
+        objectName: "scrollIndicator"
+        x: view.width - width
+        height: view.height
+        orientation: Qt.Vertical
+        size: scrollView.visibleArea.heightRatio
+        position: scrollView.visibleArea.yPosition
+        active: scrollView.moving || !view.controlsFit
     }
 }
