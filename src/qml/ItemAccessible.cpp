@@ -147,7 +147,7 @@ QString ItemAccessible::text(QAccessible::Text type) const
     const QObject *quick = quickAccessible();
     switch (type) {
     case QAccessible::Name: {
-        const QString name = quick ? quick->property("name").toString() : item()->property("text").toString();
+        QString name = quick ? quick->property("name").toString() : item()->property("text").toString();
         if (!name.isEmpty() || !isSecret())
             return name;
         // Qt Quick withholds a password field's name: the field's caption, else its placeholder.

@@ -105,7 +105,7 @@ inline QStringList dump(QAccessibleInterface *node, int depth = 0)
     QStringList lines;
     if (!shown(node))
         return lines;
-    QString line = QString(depth * 2, u' ') + roleName(node->role()) + QStringLiteral(" '")
+    QString line = QString(qsizetype(depth) * 2, u' ') + roleName(node->role()) + QStringLiteral(" '")
         + oneLine(node->text(QAccessible::Name)) + u'\'';
     const QString description = oneLine(node->text(QAccessible::Description));
     if (!description.isEmpty())
