@@ -1,12 +1,14 @@
 // The packages as installed: make_packages.sh has made them from this build tree and unpacked
 // both into one scratch root. Their file lists, the validators' verdicts on what they install,
-// one identity across desktop entry, metadata and window, and the programs run from the root.
+// one identity across desktop entry, metadata and window, the manual pages against the
+// programs, and the programs run from the root.
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "WebServiceUtil.h"
 #include "endtoend_service/ServiceRoundTrip.h"
 #include "support/ServiceProcess.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 namespace {
@@ -40,7 +43,7 @@ QString metainfoPath()
 
 QString packageFile(const QString &package)
 {
-    const QDir packages(QStringLiteral(BRISA_INSTALL_SCRATCH "/packages"));
+    const QDir packages(QStringLiteral(BRISA_INSTALL_SCRATCH));
     const QStringList found = packages.entryList({ QStringLiteral("%1_%2_*.deb").arg(package, version) });
     return found.size() == 1 ? packages.filePath(found.first()) : QString();
 }
@@ -119,12 +122,77 @@ QHash<QString, QString> metainfoIdentity()
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString name = xml.name().toString();
-        if (name == u"release")
+        if (name == u"release") {
             found.insert(name, xml.attributes().value(QLatin1String("version")).toString());
-        else if (name == u"id" || name == u"launchable" || name == u"binary" || name == u"display_length")
+            found.insert(
+                QStringLiteral("release date"), xml.attributes().value(QLatin1String("date")).toString());
+        } else if (name == u"name") {
+            const QString language = xml.attributes().value(QLatin1String("xml:lang")).toString();
+            found.insert(language.isEmpty() ? name : name + u'[' + language + u']', xml.readElementText());
+        } else if (name == u"id" || name == u"launchable" || name == u"binary" || name == u"display_length")
             found.insert(name, xml.readElementText());
     }
     return xml.hasError() ? QHash<QString, QString> {} : found;
+}
+
+// The newest changelog entry's date, as the manual pages and the metadata give it.
+QString releaseDate()
+{
+    QProcess parse;
+    parse.start(QStringLiteral("dpkg-parsechangelog"),
+        { QStringLiteral("-l"), QStringLiteral(BRISA_CHANGELOG), QStringLiteral("-STimestamp") });
+    if (!parse.waitForFinished(30000) || parse.exitCode() != 0)
+        return {};
+    const qint64 seconds = QString::fromUtf8(parse.readAllStandardOutput()).trimmed().toLongLong();
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A manual page of the root as man shows it, one line per paragraph line.
+QString manualPage(const QString &program)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("250"));
+    env.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
+    return run(QStringLiteral("man"),
+        { QStringLiteral("-l"), inRoot(QStringLiteral("/usr/share/man/man1/%1.1.gz").arg(program)) }, env)
+        .standardOutput;
+}
+
+// The options of each subcommand in a usage text: lines starting at INDENT with a subcommand name
+// (then its positional argument and options, if any) and the lines continuing them (more
+// indented, starting with an option).
+QHash<QString, QSet<QString>> subcommandOptions(const QString &text, qsizetype indent)
+{
+    static const QRegularExpression entry(
+        QStringLiteral("^ {%1}([a-z]+(?:-[a-z]+)*)(?: (?:[A-Z]+ )?\\[?--.*)?$"));
+    static const QRegularExpression continuation(QStringLiteral("^ +\\[?--"));
+    static const QRegularExpression option(QStringLiteral("--[a-z0-9-]+"));
+    const QRegularExpression start(entry.pattern().arg(indent));
+    QHash<QString, QSet<QString>> found;
+    QString current;
+    for (const QString &line : text.split(u'\n')) {
+        const QRegularExpressionMatch match = start.match(line);
+        if (match.hasMatch())
+            current = match.captured(1);
+        else if (current.isEmpty() || !continuation.match(line).hasMatch() || line.indexOf(u'-') <= indent) {
+            current.clear();
+            continue;
+        }
+        QSet<QString> &options = found[current];
+        for (const QRegularExpressionMatch &each : option.globalMatch(line))
+            options.insert(each.captured());
+    }
+    return found;
+}
+
+QString section(const QString &text, const QString &heading)
+{
+    const qsizetype start = text.indexOf(u'\n' + heading + u'\n');
+    if (start < 0)
+        return {};
+    static const QRegularExpression nextHeading(QStringLiteral("\n[A-Z][A-Z ]+\n"));
+    const qsizetype end = text.indexOf(nextHeading, start + heading.size() + 2);
+    return text.mid(start, end < 0 ? -1 : end - start);
 }
 
 } // namespace
@@ -137,8 +205,13 @@ private slots:
     void packagesHoldTheirFiles_data();
     void packagesHoldTheirFiles();
     void desktopEntryValidates();
+    void metainfoValidates_data();
     void metainfoValidates();
-    void metainfoShowsTheDocsScreenshots();
+    void metainfoShowsOnlyPublishedAddresses_data();
+    void metainfoShowsOnlyPublishedAddresses();
+    void manualPagesNameVersionAndDate_data();
+    void manualPagesNameVersionAndDate();
+    void serviceManualPageHasEverySubcommandOption();
     void serviceUnitVerifies();
     void oneIdentityAcrossEntryMetadataAndWindow();
     void iconsAreRenderedAtTheirSizes();
@@ -202,14 +275,23 @@ void TestInstallTree::desktopEntryValidates()
     QCOMPARE(outcome.standardOutput + outcome.standardError, QString());
 }
 
+void TestInstallTree::metainfoValidates_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("installed") << metainfoPath();
+    QTest::newRow("with https addresses") << QStringLiteral(BRISA_PUBLISHED_METAINFO);
+}
+
 void TestInstallTree::metainfoValidates()
 {
+    QFETCH(QString, file);
     const Outcome outcome = run(QStringLiteral("appstreamcli"),
-        { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath() });
+        { QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), file });
     QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.standardOutput + outcome.standardError));
-    // Infos are advice (the development homepage is plain http); errors and warnings fail.
+    // Errors, warnings and pedantic advice fail; infos are shown.
     for (const QString &line : outcome.standardOutput.split(u'\n', Qt::SkipEmptyParts)) {
-        QVERIFY2(!line.startsWith(u"E:") && !line.startsWith(u"W:"), qPrintable(line));
+        QVERIFY2(
+            !line.startsWith(u"E:") && !line.startsWith(u"W:") && !line.startsWith(u"P:"), qPrintable(line));
         if (line.startsWith(u"I:"))
             qInfo("%s", qUtf8Printable(line));
     }
@@ -217,35 +299,101 @@ void TestInstallTree::metainfoValidates()
         outcome.standardOutput.contains(u"Validation was successful"), qPrintable(outcome.standardOutput));
 }
 
-void TestInstallTree::metainfoShowsTheDocsScreenshots()
+void TestInstallTree::metainfoShowsOnlyPublishedAddresses_data()
 {
-    // Published from docs/ under the base URL: each one is there, of the size the metadata says.
-    QFile file(metainfoPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&file);
-    const QString base = QStringLiteral(BRISA_SCREENSHOT_BASE_URL);
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("homepage");
+    QTest::addColumn<QString>("screenshotBase");
+
+    // This build has neither a website nor screenshots under an https address.
+    QTest::newRow("installed") << metainfoPath() << ""
+                               << "";
+    QTest::newRow("with https addresses")
+        << QStringLiteral(BRISA_PUBLISHED_METAINFO) << "https://brisa.example/"
+        << "https://brisa.example/screenshots/";
+}
+
+void TestInstallTree::metainfoShowsOnlyPublishedAddresses()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, homepage);
+    QFETCH(QString, screenshotBase);
+    QFile metainfo(file);
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&metainfo);
+    QStringList urls;
     QStringList shown;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"image")
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const QSize stated(xml.attributes().value(QLatin1String("width")).toInt(),
-            xml.attributes().value(QLatin1String("height")).toInt());
-        const QString url = xml.readElementText();
-        QVERIFY2(url.startsWith(base), qPrintable(url));
-        const QImage picture(QStringLiteral(BRISA_DOCS_DIR "/") + url.mid(base.size()));
-        QCOMPARE(picture.size(), stated);
-        shown << url.mid(base.size());
+        if (xml.name() == u"url") {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            urls << type + u' ' + xml.readElementText();
+        } else if (xml.name() == u"image") {
+            // Published from docs/ under the base URL: each one is there, of the size stated.
+            const QSize stated(xml.attributes().value(QLatin1String("width")).toInt(),
+                xml.attributes().value(QLatin1String("height")).toInt());
+            const QString url = xml.readElementText();
+            QVERIFY2(!screenshotBase.isEmpty() && url.startsWith(screenshotBase), qPrintable(url));
+            const QImage picture(QStringLiteral(BRISA_DOCS_DIR "/") + url.mid(screenshotBase.size()));
+            QCOMPARE(picture.size(), stated);
+            shown << url.mid(screenshotBase.size());
+        }
     }
     QVERIFY(!xml.hasError());
-    // The common phone width, upright and turned on its side.
-    QVERIFY2(shown.contains("home-360x720.png") && shown.contains("home-740x360.png"),
-        qPrintable(shown.join(' ')));
+    QCOMPARE(
+        urls, homepage.isEmpty() ? QStringList {} : QStringList { QStringLiteral("homepage ") + homepage });
+    if (screenshotBase.isEmpty()) {
+        QCOMPARE(shown, QStringList {});
+    } else {
+        // The common phone width, upright and turned on its side.
+        QVERIFY2(shown.contains("home-360x720.png") && shown.contains("home-740x360.png"),
+            qPrintable(shown.join(' ')));
+    }
+}
+
+void TestInstallTree::manualPagesNameVersionAndDate_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("client") << "brisa";
+    QTest::newRow("service") << "brisa-service";
+}
+
+void TestInstallTree::manualPagesNameVersionAndDate()
+{
+    // The footer man draws from .TH: the version, the newest changelog entry's date, the page.
+    QFETCH(QString, program);
+    const QStringList lines = manualPage(program).trimmed().split(u'\n');
+    QVERIFY(lines.size() > 10);
+    const QStringList footer = lines.last().split(QRegularExpression(QStringLiteral(" {2,}")));
+    const QString date = releaseDate();
+    QVERIFY(!date.isEmpty());
+    QCOMPARE(
+        footer, (QStringList { program + u' ' + version, date, program.toUpper() + QStringLiteral("(1)") }));
+}
+
+void TestInstallTree::serviceManualPageHasEverySubcommandOption()
+{
+    // Every subcommand the service's --help names, with the same options, and no other.
+    const Outcome help = run(inRoot(QStringLiteral("/usr/bin/brisa-service")), { QStringLiteral("--help") });
+    QCOMPARE(help.exitCode, 0);
+    const QHash<QString, QSet<QString>> inHelp = subcommandOptions(
+        help.standardOutput.mid(help.standardOutput.indexOf(QStringLiteral("\nSubcommands"))), 2);
+    const QHash<QString, QSet<QString>> inPage = subcommandOptions(
+        section(manualPage(QStringLiteral("brisa-service")), QStringLiteral("SUBCOMMANDS")), 7);
+    QVERIFY2(inHelp.size() >= 7, qPrintable(QStringList(inHelp.keys()).join(u' ')));
+    QCOMPARE(
+        QSet<QString>(inPage.keyBegin(), inPage.keyEnd()), QSet<QString>(inHelp.keyBegin(), inHelp.keyEnd()));
+    for (auto it = inHelp.cbegin(); it != inHelp.cend(); ++it)
+        QVERIFY2(inPage.value(it.key()) == it.value(),
+            qPrintable(
+                it.key() + QStringLiteral(": ") + QStringList(inPage.value(it.key()).values()).join(u' ')));
 }
 
 void TestInstallTree::serviceUnitVerifies()
 {
     // systemd-analyze checks that the unit's binary exists: a copy points at the one in the root.
-    QFile unit(inRoot(QStringLiteral("/usr/lib/systemd/system/brisa-service.service")));
+    QFile unit(inRoot(QStringLiteral("/lib/systemd/system/brisa-service.service")));
     QVERIFY(unit.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(unit.readAll());
     const QString installedStart = QStringLiteral("\nExecStart=/usr/bin/brisa-service ");
@@ -271,7 +419,11 @@ void TestInstallTree::serviceUnitVerifies()
 void TestInstallTree::oneIdentityAcrossEntryMetadataAndWindow()
 {
     const QHash<QString, QString> entry = desktopEntry();
-    QCOMPARE(entry.value("Name[zh_CN]"), "荐宝通");
+    // One name in every language, as the window and every text have it.
+    QCOMPARE(entry.value("Name"), "荐宝通");
+    const QStringList names
+        = QStringList(entry.keys()).filter(QRegularExpression(QStringLiteral("^Name\\[")));
+    QVERIFY2(names.isEmpty(), qPrintable(names.join(u' ')));
     QCOMPARE(entry.value("Icon"), appId);
     QCOMPARE(entry.value("Exec"), "brisa");
     QVERIFY(QFileInfo(inRoot(QStringLiteral("/usr/bin/brisa"))).isExecutable());
@@ -286,6 +438,10 @@ void TestInstallTree::oneIdentityAcrossEntryMetadataAndWindow()
     QCOMPARE(metainfo.value("launchable"), appId + QLatin1String(".desktop"));
     QCOMPARE(metainfo.value("binary"), entry.value("Exec"));
     QCOMPARE(metainfo.value("release"), version);
+    QCOMPARE(metainfo.value("release date"), releaseDate());
+    QCOMPARE(metainfo.value("name"), entry.value("Name"));
+    const QStringList translatedNames = QStringList(metainfo.keys()).filter(QStringLiteral("name["));
+    QVERIFY2(translatedNames.isEmpty(), qPrintable(translatedNames.join(u' ')));
     QCOMPARE(metainfo.value("display_length"), "320");
     // Wayland shells match it by the desktop file name, which the window's first frame reports.
 }
