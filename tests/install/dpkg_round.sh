@@ -16,7 +16,9 @@ skip() {
   exit 77
 }
 [ "$(id -u)" = 0 ] || skip "installing packages needs root"
-exec 9>/run/lock/brisa-dpkg-round.lock
+lock_dir=/run/lock
+[ -d "$lock_dir" ] || lock_dir=/tmp
+exec 9>"$lock_dir/brisa-dpkg-round.lock"
 flock --timeout 900 9 || { echo "another install round held the lock for 15 minutes"; exit 1; }
 
 unit=brisa-service.service
