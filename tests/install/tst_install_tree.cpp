@@ -305,9 +305,11 @@ void TestInstallTree::metainfoShowsOnlyPublishedAddresses_data()
     QTest::addColumn<QString>("homepage");
     QTest::addColumn<QString>("screenshotBase");
 
-    // This build has neither a website nor screenshots under an https address.
-    QTest::newRow("installed") << metainfoPath() << ""
-                               << "";
+    // As this build was configured: a homepage and screenshots only under https addresses.
+    const QString website = QStringLiteral(BRISA_WEBSITE_URL);
+    const QString screenshotBase = QStringLiteral(BRISA_SCREENSHOT_BASE_URL);
+    QTest::newRow("installed") << metainfoPath() << (website.startsWith(u"https://") ? website : QString())
+                               << (screenshotBase.startsWith(u"https://") ? screenshotBase : QString());
     QTest::newRow("with https addresses")
         << QStringLiteral(BRISA_PUBLISHED_METAINFO) << "https://brisa.example/"
         << "https://brisa.example/screenshots/";
