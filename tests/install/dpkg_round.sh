@@ -7,7 +7,8 @@
 # upgrade, the data and the enable record kept on removal, and after purge nothing left of the
 # packages, their records or the service's state, and nothing else removed.
 # It needs root and a machine without these packages or their state, else it is skipped (77).
-# One round runs at a time, and whatever happens it leaves the machine as it found it.
+# One round runs at a time (a lock), and whatever happens it leaves the machine as it found it;
+# a round killed before it could clean up is cleaned up after by the next one.
 # Usage: dpkg_round.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1 scratch=$2
@@ -30,16 +31,7 @@ records=("$wants" "$dsh/$unit.dsh-also" "$dsh/multi-user.target.wants/$unit" /et
 neighbours=(/var/lib/private/brisa-service.keep /var/lib/brisa-service.keep)
 systemd_runs=no
 [ -d /run/systemd/system ] && systemd_runs=yes
-
-for package in brisa brisa-service; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ -z "$status" ] || [ "$status" = not-installed ] || skip "$package is $status here"
-done
-for path in "${state[@]}" "${records[@]}" "${neighbours[@]}"; do
-  [ ! -e "$path" ] && [ ! -L "$path" ] || skip "$path exists here"
-done
-private_existed=no
-[ -d /var/lib/private ] && private_existed=yes
+unfinished=/var/lib/brisa-dpkg-round.unfinished
 
 log=$scratch/dpkg-round.log
 : >"$log"
@@ -61,7 +53,24 @@ cleanup() {
   run_dpkg --purge brisa brisa-service >/dev/null 2>&1 || true
   rm -rf "${state[@]}" "${neighbours[@]}"
   [ "$private_existed" = yes ] || rmdir /var/lib/private 2>/dev/null || true
+  rm -f "$unfinished"
 }
+# A round killed before its clean-up (a timeout) left this behind: clean up after it first.
+if [ -f "$unfinished" ]; then
+  private_existed=$(cat "$unfinished")
+  echo "cleaning up after an unfinished round"
+  cleanup
+fi
+for package in brisa brisa-service; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ -z "$status" ] || [ "$status" = not-installed ] || skip "$package is $status here"
+done
+for path in "${state[@]}" "${records[@]}" "${neighbours[@]}"; do
+  [ ! -e "$path" ] && [ ! -L "$path" ] || skip "$path exists here"
+done
+private_existed=no
+[ -d /var/lib/private ] && private_existed=yes
+echo "$private_existed" >"$unfinished"
 trap cleanup EXIT
 
 failures=0
