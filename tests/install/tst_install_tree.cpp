@@ -1,14 +1,13 @@
 // The packages as installed: make_packages.sh has made them from this build tree and unpacked
 // both into one scratch root. Their file lists, the validators' verdicts on what they install,
-// one identity across desktop entry, metadata and window, the manual pages against the
-// programs, and the programs run from the root.
+// one identity across desktop entry, metadata and window, and the programs run from the root.
+#include "InstalledTree.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "WebServiceUtil.h"
 #include "endtoend_service/ServiceRoundTrip.h"
 #include "support/ServiceProcess.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -18,18 +17,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 #include <QXmlStreamReader>
+
+using namespace InstalledTree;
 
 namespace {
 
 const QString appId = QStringLiteral(BRISA_APP_ID);
 const QString version = QStringLiteral(BRISA_PROJECT_VERSION);
-
-QString inRoot(const QString &path)
-{
-    return QStringLiteral(BRISA_INSTALL_SCRATCH "/root") + path;
-}
 
 QString desktopEntryPath()
 {
@@ -46,40 +41,6 @@ QString packageFile(const QString &package)
     const QDir packages(QStringLiteral(BRISA_INSTALL_SCRATCH));
     const QStringList found = packages.entryList({ QStringLiteral("%1_%2_*.deb").arg(package, version) });
     return found.size() == 1 ? packages.filePath(found.first()) : QString();
-}
-
-struct Outcome
-{
-    int exitCode = -1; // -1: crashed or did not end in time
-    QString standardOutput;
-    QString standardError;
-};
-
-QProcessEnvironment offscreenEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-Outcome run(const QString &program, const QStringList &arguments,
-    const QProcessEnvironment &env = offscreenEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.standardError = process.errorString();
-        return outcome;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        outcome.exitCode = process.exitCode();
-    outcome.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.standardError = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
 }
 
 QStringList expectedFiles(const QString &package)
@@ -135,66 +96,6 @@ QHash<QString, QString> metainfoIdentity()
     return xml.hasError() ? QHash<QString, QString> {} : found;
 }
 
-// The newest changelog entry's date, as the manual pages and the metadata give it.
-QString releaseDate()
-{
-    QProcess parse;
-    parse.start(QStringLiteral("dpkg-parsechangelog"),
-        { QStringLiteral("-l"), QStringLiteral(BRISA_CHANGELOG), QStringLiteral("-STimestamp") });
-    if (!parse.waitForFinished(30000) || parse.exitCode() != 0)
-        return {};
-    const qint64 seconds = QString::fromUtf8(parse.readAllStandardOutput()).trimmed().toLongLong();
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// A manual page of the root as man shows it, one line per paragraph line.
-QString manualPage(const QString &program)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("250"));
-    env.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
-    return run(QStringLiteral("man"),
-        { QStringLiteral("-l"), inRoot(QStringLiteral("/usr/share/man/man1/%1.1.gz").arg(program)) }, env)
-        .standardOutput;
-}
-
-// The options of each subcommand in a usage text: lines starting at INDENT with a subcommand name
-// (then its positional argument and options, if any) and the lines continuing them (more
-// indented, starting with an option).
-QHash<QString, QSet<QString>> subcommandOptions(const QString &text, qsizetype indent)
-{
-    static const QRegularExpression entry(
-        QStringLiteral("^ {%1}([a-z]+(?:-[a-z]+)*)(?: (?:[A-Z]+ )?\\[?--.*)?$"));
-    static const QRegularExpression continuation(QStringLiteral("^ +\\[?--"));
-    static const QRegularExpression option(QStringLiteral("--[a-z0-9-]+"));
-    const QRegularExpression start(entry.pattern().arg(indent));
-    QHash<QString, QSet<QString>> found;
-    QString current;
-    for (const QString &line : text.split(u'\n')) {
-        const QRegularExpressionMatch match = start.match(line);
-        if (match.hasMatch())
-            current = match.captured(1);
-        else if (current.isEmpty() || !continuation.match(line).hasMatch() || line.indexOf(u'-') <= indent) {
-            current.clear();
-            continue;
-        }
-        QSet<QString> &options = found[current];
-        for (const QRegularExpressionMatch &each : option.globalMatch(line))
-            options.insert(each.captured());
-    }
-    return found;
-}
-
-QString section(const QString &text, const QString &heading)
-{
-    const qsizetype start = text.indexOf(u'\n' + heading + u'\n');
-    if (start < 0)
-        return {};
-    static const QRegularExpression nextHeading(QStringLiteral("\n[A-Z][A-Z ]+\n"));
-    const qsizetype end = text.indexOf(nextHeading, start + heading.size() + 2);
-    return text.mid(start, end < 0 ? -1 : end - start);
-}
-
 } // namespace
 
 class TestInstallTree : public QObject
@@ -209,9 +110,6 @@ private slots:
     void metainfoValidates();
     void metainfoShowsOnlyPublishedAddresses_data();
     void metainfoShowsOnlyPublishedAddresses();
-    void manualPagesNameVersionAndDate_data();
-    void manualPagesNameVersionAndDate();
-    void serviceManualPageHasEverySubcommandOption();
     void serviceUnitVerifies();
     void oneIdentityAcrossEntryMetadataAndWindow();
     void iconsAreRenderedAtTheirSizes();
@@ -352,44 +250,6 @@ void TestInstallTree::metainfoShowsOnlyPublishedAddresses()
         QVERIFY2(shown.contains("home-360x720.png") && shown.contains("home-740x360.png"),
             qPrintable(shown.join(' ')));
     }
-}
-
-void TestInstallTree::manualPagesNameVersionAndDate_data()
-{
-    QTest::addColumn<QString>("program");
-    QTest::newRow("client") << "brisa";
-    QTest::newRow("service") << "brisa-service";
-}
-
-void TestInstallTree::manualPagesNameVersionAndDate()
-{
-    // The footer man draws from .TH: the version, the newest changelog entry's date, the page.
-    QFETCH(QString, program);
-    const QStringList lines = manualPage(program).trimmed().split(u'\n');
-    QVERIFY(lines.size() > 10);
-    const QStringList footer = lines.last().split(QRegularExpression(QStringLiteral(" {2,}")));
-    const QString date = releaseDate();
-    QVERIFY(!date.isEmpty());
-    QCOMPARE(
-        footer, (QStringList { program + u' ' + version, date, program.toUpper() + QStringLiteral("(1)") }));
-}
-
-void TestInstallTree::serviceManualPageHasEverySubcommandOption()
-{
-    // Every subcommand the service's --help names, with the same options, and no other.
-    const Outcome help = run(inRoot(QStringLiteral("/usr/bin/brisa-service")), { QStringLiteral("--help") });
-    QCOMPARE(help.exitCode, 0);
-    const QHash<QString, QSet<QString>> inHelp = subcommandOptions(
-        help.standardOutput.mid(help.standardOutput.indexOf(QStringLiteral("\nSubcommands"))), 2);
-    const QHash<QString, QSet<QString>> inPage = subcommandOptions(
-        section(manualPage(QStringLiteral("brisa-service")), QStringLiteral("SUBCOMMANDS")), 7);
-    QVERIFY2(inHelp.size() >= 7, qPrintable(QStringList(inHelp.keys()).join(u' ')));
-    QCOMPARE(
-        QSet<QString>(inPage.keyBegin(), inPage.keyEnd()), QSet<QString>(inHelp.keyBegin(), inHelp.keyEnd()));
-    for (auto it = inHelp.cbegin(); it != inHelp.cend(); ++it)
-        QVERIFY2(inPage.value(it.key()) == it.value(),
-            qPrintable(
-                it.key() + QStringLiteral(": ") + QStringList(inPage.value(it.key()).values()).join(u' ')));
 }
 
 void TestInstallTree::serviceUnitVerifies()
