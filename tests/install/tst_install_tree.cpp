@@ -1,6 +1,7 @@
 // The packages as installed: make_packages.sh has made them from this build tree and unpacked
 // both into one scratch root. Their file lists, the validators' verdicts on what they install,
 // one identity across desktop entry, metadata and window, and the programs run from the root.
+#include "InstalledTree.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "WebServiceUtil.h"
@@ -18,15 +19,12 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace InstalledTree;
+
 namespace {
 
 const QString appId = QStringLiteral(BRISA_APP_ID);
 const QString version = QStringLiteral(BRISA_PROJECT_VERSION);
-
-QString inRoot(const QString &path)
-{
-    return QStringLiteral(BRISA_INSTALL_SCRATCH "/root") + path;
-}
 
 QString desktopEntryPath()
 {
@@ -40,43 +38,9 @@ QString metainfoPath()
 
 QString packageFile(const QString &package)
 {
-    const QDir packages(QStringLiteral(BRISA_INSTALL_SCRATCH "/packages"));
+    const QDir packages(QStringLiteral(BRISA_INSTALL_SCRATCH));
     const QStringList found = packages.entryList({ QStringLiteral("%1_%2_*.deb").arg(package, version) });
     return found.size() == 1 ? packages.filePath(found.first()) : QString();
-}
-
-struct Outcome
-{
-    int exitCode = -1; // -1: crashed or did not end in time
-    QString standardOutput;
-    QString standardError;
-};
-
-QProcessEnvironment offscreenEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-Outcome run(const QString &program, const QStringList &arguments,
-    const QProcessEnvironment &env = offscreenEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.standardError = process.errorString();
-        return outcome;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        outcome.exitCode = process.exitCode();
-    outcome.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.standardError = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
 }
 
 QStringList expectedFiles(const QString &package)
@@ -119,9 +83,14 @@ QHash<QString, QString> metainfoIdentity()
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString name = xml.name().toString();
-        if (name == u"release")
+        if (name == u"release") {
             found.insert(name, xml.attributes().value(QLatin1String("version")).toString());
-        else if (name == u"id" || name == u"launchable" || name == u"binary" || name == u"display_length")
+            found.insert(
+                QStringLiteral("release date"), xml.attributes().value(QLatin1String("date")).toString());
+        } else if (name == u"name") {
+            const QString language = xml.attributes().value(QLatin1String("xml:lang")).toString();
+            found.insert(language.isEmpty() ? name : name + u'[' + language + u']', xml.readElementText());
+        } else if (name == u"id" || name == u"launchable" || name == u"binary" || name == u"display_length")
             found.insert(name, xml.readElementText());
     }
     return xml.hasError() ? QHash<QString, QString> {} : found;
@@ -137,8 +106,10 @@ private slots:
     void packagesHoldTheirFiles_data();
     void packagesHoldTheirFiles();
     void desktopEntryValidates();
+    void metainfoValidates_data();
     void metainfoValidates();
-    void metainfoShowsTheDocsScreenshots();
+    void metainfoShowsOnlyPublishedAddresses_data();
+    void metainfoShowsOnlyPublishedAddresses();
     void serviceUnitVerifies();
     void oneIdentityAcrossEntryMetadataAndWindow();
     void iconsAreRenderedAtTheirSizes();
@@ -202,14 +173,23 @@ void TestInstallTree::desktopEntryValidates()
     QCOMPARE(outcome.standardOutput + outcome.standardError, QString());
 }
 
+void TestInstallTree::metainfoValidates_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("installed") << metainfoPath();
+    QTest::newRow("with https addresses") << QStringLiteral(BRISA_PUBLISHED_METAINFO);
+}
+
 void TestInstallTree::metainfoValidates()
 {
+    QFETCH(QString, file);
     const Outcome outcome = run(QStringLiteral("appstreamcli"),
-        { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath() });
+        { QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), file });
     QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.standardOutput + outcome.standardError));
-    // Infos are advice (the development homepage is plain http); errors and warnings fail.
+    // Errors, warnings and pedantic advice fail; infos are shown.
     for (const QString &line : outcome.standardOutput.split(u'\n', Qt::SkipEmptyParts)) {
-        QVERIFY2(!line.startsWith(u"E:") && !line.startsWith(u"W:"), qPrintable(line));
+        QVERIFY2(
+            !line.startsWith(u"E:") && !line.startsWith(u"W:") && !line.startsWith(u"P:"), qPrintable(line));
         if (line.startsWith(u"I:"))
             qInfo("%s", qUtf8Printable(line));
     }
@@ -217,35 +197,65 @@ void TestInstallTree::metainfoValidates()
         outcome.standardOutput.contains(u"Validation was successful"), qPrintable(outcome.standardOutput));
 }
 
-void TestInstallTree::metainfoShowsTheDocsScreenshots()
+void TestInstallTree::metainfoShowsOnlyPublishedAddresses_data()
 {
-    // Published from docs/ under the base URL: each one is there, of the size the metadata says.
-    QFile file(metainfoPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&file);
-    const QString base = QStringLiteral(BRISA_SCREENSHOT_BASE_URL);
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("homepage");
+    QTest::addColumn<QString>("screenshotBase");
+
+    // As this build was configured: a homepage and screenshots only under https addresses.
+    const QString website = QStringLiteral(BRISA_WEBSITE_URL);
+    const QString screenshotBase = QStringLiteral(BRISA_SCREENSHOT_BASE_URL);
+    QTest::newRow("installed") << metainfoPath() << (website.startsWith(u"https://") ? website : QString())
+                               << (screenshotBase.startsWith(u"https://") ? screenshotBase : QString());
+    QTest::newRow("with https addresses")
+        << QStringLiteral(BRISA_PUBLISHED_METAINFO) << "https://brisa.example/"
+        << "https://brisa.example/screenshots/";
+}
+
+void TestInstallTree::metainfoShowsOnlyPublishedAddresses()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, homepage);
+    QFETCH(QString, screenshotBase);
+    QFile metainfo(file);
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&metainfo);
+    QStringList urls;
     QStringList shown;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"image")
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const QSize stated(xml.attributes().value(QLatin1String("width")).toInt(),
-            xml.attributes().value(QLatin1String("height")).toInt());
-        const QString url = xml.readElementText();
-        QVERIFY2(url.startsWith(base), qPrintable(url));
-        const QImage picture(QStringLiteral(BRISA_DOCS_DIR "/") + url.mid(base.size()));
-        QCOMPARE(picture.size(), stated);
-        shown << url.mid(base.size());
+        if (xml.name() == u"url") {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            urls << type + u' ' + xml.readElementText();
+        } else if (xml.name() == u"image") {
+            // Published from docs/ under the base URL: each one is there, of the size stated.
+            const QSize stated(xml.attributes().value(QLatin1String("width")).toInt(),
+                xml.attributes().value(QLatin1String("height")).toInt());
+            const QString url = xml.readElementText();
+            QVERIFY2(!screenshotBase.isEmpty() && url.startsWith(screenshotBase), qPrintable(url));
+            const QImage picture(QStringLiteral(BRISA_DOCS_DIR "/") + url.mid(screenshotBase.size()));
+            QCOMPARE(picture.size(), stated);
+            shown << url.mid(screenshotBase.size());
+        }
     }
     QVERIFY(!xml.hasError());
-    // The common phone width, upright and turned on its side.
-    QVERIFY2(shown.contains("home-360x720.png") && shown.contains("home-740x360.png"),
-        qPrintable(shown.join(' ')));
+    QCOMPARE(
+        urls, homepage.isEmpty() ? QStringList {} : QStringList { QStringLiteral("homepage ") + homepage });
+    if (screenshotBase.isEmpty()) {
+        QCOMPARE(shown, QStringList {});
+    } else {
+        // The common phone width, upright and turned on its side.
+        QVERIFY2(shown.contains("home-360x720.png") && shown.contains("home-740x360.png"),
+            qPrintable(shown.join(' ')));
+    }
 }
 
 void TestInstallTree::serviceUnitVerifies()
 {
     // systemd-analyze checks that the unit's binary exists: a copy points at the one in the root.
-    QFile unit(inRoot(QStringLiteral("/usr/lib/systemd/system/brisa-service.service")));
+    QFile unit(inRoot(QStringLiteral("/lib/systemd/system/brisa-service.service")));
     QVERIFY(unit.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(unit.readAll());
     const QString installedStart = QStringLiteral("\nExecStart=/usr/bin/brisa-service ");
@@ -271,7 +281,11 @@ void TestInstallTree::serviceUnitVerifies()
 void TestInstallTree::oneIdentityAcrossEntryMetadataAndWindow()
 {
     const QHash<QString, QString> entry = desktopEntry();
-    QCOMPARE(entry.value("Name[zh_CN]"), "荐宝通");
+    // One name in every language, as the window and every text have it.
+    QCOMPARE(entry.value("Name"), "荐宝通");
+    const QStringList names
+        = QStringList(entry.keys()).filter(QRegularExpression(QStringLiteral("^Name\\[")));
+    QVERIFY2(names.isEmpty(), qPrintable(names.join(u' ')));
     QCOMPARE(entry.value("Icon"), appId);
     QCOMPARE(entry.value("Exec"), "brisa");
     QVERIFY(QFileInfo(inRoot(QStringLiteral("/usr/bin/brisa"))).isExecutable());
@@ -286,6 +300,10 @@ void TestInstallTree::oneIdentityAcrossEntryMetadataAndWindow()
     QCOMPARE(metainfo.value("launchable"), appId + QLatin1String(".desktop"));
     QCOMPARE(metainfo.value("binary"), entry.value("Exec"));
     QCOMPARE(metainfo.value("release"), version);
+    QCOMPARE(metainfo.value("release date"), releaseDate());
+    QCOMPARE(metainfo.value("name"), entry.value("Name"));
+    const QStringList translatedNames = QStringList(metainfo.keys()).filter(QStringLiteral("name["));
+    QVERIFY2(translatedNames.isEmpty(), qPrintable(translatedNames.join(u' ')));
     QCOMPARE(metainfo.value("display_length"), "320");
     // Wayland shells match it by the desktop file name, which the window's first frame reports.
 }
