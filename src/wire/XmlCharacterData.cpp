@@ -1,0 +1,191 @@
+#include "XmlCharacterData.h"
+
+#include "HexDigit.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+// ASCII characters that stand for themselves in text.
+constexpr std::array<bool, 128> makePlainTable()
+{
+    std::array<bool, 128> table {};
+    for (int c = 0x20; c < 0x7F; ++c)
+        table[c] = c != '<' && c != '&' && c != ']';
+    table['\t'] = table['\n'] = table['\r'] = true;
+    return table;
+}
+
+constexpr std::array<bool, 128> plainTable = makePlainTable();
+
+constexpr QStringView cdataOpening = u"<![CDATA[";
+constexpr QStringView cdataClosing = u"]]>";
+
+bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The XML character at `at`, one or (a surrogate pair) two code units long; nothing when it is
+// not one, a lone surrogate included.
+std::optional<char32_t> characterAt(QStringView text, qsizetype &at)
+{
+    const char16_t c = text[at].unicode();
+    if (QChar::isHighSurrogate(c)) {
+        if (at + 1 >= text.size() || !QChar::isLowSurrogate(text[at + 1].unicode()))
+            return std::nullopt;
+        return QChar::surrogateToUcs4(c, text[++at].unicode());
+    }
+    if (!isXmlCharacter(c))
+        return std::nullopt;
+    return c;
+}
+
+struct Reference
+{
+    char32_t character;
+    qsizetype end; // just past the ';'
+};
+
+std::optional<Reference> numericReferenceAt(QStringView text, qsizetype at)
+{
+    // `at` is just past "&#".
+    const bool hex = at < text.size() && text[at] == u'x';
+    const int base = hex ? 16 : 10;
+    qsizetype i = hex ? at + 1 : at;
+    const qsizetype digitsBegin = i;
+    char32_t value = 0;
+    for (; i < text.size() && text[i] != u';'; ++i) {
+        const char16_t c = text[i].unicode();
+        const int digit = c < 128 ? hexDigitValue(char(c)) : -1;
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * base + char32_t(digit);
+        if (value > 0x10FFFF)
+            return std::nullopt;
+    }
+    if (i == digitsBegin || i >= text.size() || !isXmlCharacter(value))
+        return std::nullopt;
+    return Reference { value, i + 1 };
+}
+
+// The reference that starts at `at` (which holds '&'), when it is one a parser resolves by itself.
+std::optional<Reference> referenceAt(QStringView text, qsizetype at)
+{
+    const QStringView rest = text.sliced(at + 1);
+    if (rest.startsWith(u'#'))
+        return numericReferenceAt(text, at + 2);
+    static constexpr struct
+    {
+        QStringView name;
+        char16_t character;
+    } predefined[]
+        = { { u"amp;", u'&' }, { u"lt;", u'<' }, { u"gt;", u'>' }, { u"quot;", u'"' }, { u"apos;", u'\'' } };
+    for (const auto &entity : predefined) {
+        if (rest.startsWith(entity.name))
+            return Reference { entity.character, at + 1 + entity.name.size() };
+    }
+    return std::nullopt;
+}
+
+void appendCharacter(QString &out, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        out.append(QChar(QChar::highSurrogate(c)));
+        out.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        out.append(QChar(char16_t(c)));
+    }
+}
+
+} // namespace
+
+namespace XmlCharacterData {
+
+bool isReadableText(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        // Plain ASCII first: nearly every answer is Base64.
+        if (c < 128 && plainTable[c])
+            continue;
+        if (c == u'<')
+            return false;
+        if (c == u'&') {
+            const std::optional<Reference> reference = referenceAt(text, at);
+            if (!reference)
+                return false;
+            at = reference->end - 1;
+        } else if (c == u']') {
+            if (text.sliced(at).startsWith(cdataClosing))
+                return false;
+        } else if (!characterAt(text, at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isReadableCData(QStringView content)
+{
+    for (qsizetype at = 0; at < content.size(); ++at) {
+        if (!characterAt(content, at))
+            return false;
+    }
+    return true;
+}
+
+void appendWithLineEnds(QString &out, QStringView raw)
+{
+    qsizetype copied = 0;
+    for (qsizetype cr = raw.indexOf(u'\r'); cr >= 0; cr = raw.indexOf(u'\r', copied)) {
+        out.append(raw.sliced(copied, cr - copied));
+        out.append(u'\n');
+        copied = cr + 1;
+        if (copied < raw.size() && raw[copied] == u'\n')
+            ++copied;
+    }
+    out.append(raw.sliced(copied));
+}
+
+void appendCharacterData(QString &out, QStringView data)
+{
+    // Where the next reference and the next CDATA section begin, looked up again only once
+    // passed, so that each character is searched once.
+    qsizetype nextReference = data.indexOf(u'&');
+    qsizetype nextSection = data.indexOf(u'<');
+    qsizetype at = 0;
+    while (at < data.size()) {
+        if (nextReference >= 0 && nextReference < at)
+            nextReference = data.indexOf(u'&', at);
+        if (nextSection >= 0 && nextSection < at)
+            nextSection = data.indexOf(u'<', at);
+        qsizetype stop = data.size();
+        if (nextReference >= 0)
+            stop = nextReference;
+        if (nextSection >= 0)
+            stop = std::min(stop, nextSection);
+        appendWithLineEnds(out, data.sliced(at, stop - at));
+        if (stop == data.size())
+            break;
+        if (stop == nextReference) {
+            const std::optional<Reference> reference = referenceAt(data, stop);
+            if (!reference)
+                return; // not readable text: the caller checked
+            appendCharacter(out, reference->character);
+            at = reference->end;
+        } else {
+            const qsizetype contentBegin = stop + cdataOpening.size();
+            const qsizetype close = data.indexOf(cdataClosing, contentBegin);
+            if (close < 0)
+                return;
+            appendWithLineEnds(out, data.sliced(contentBegin, close - contentBegin));
+            at = close + cdataClosing.size();
+        }
+    }
+}
+
+} // namespace XmlCharacterData

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Character data as an XML parser reports it, read without the parser: text with the predefined
+// and numeric character references, and CDATA sections. Only what a parser is sure to accept is
+// followed, so whatever is followed reads exactly as the parser would read it.
+namespace XmlCharacterData {
+
+// Whether `text` (the text between two pieces of markup) holds only characters and references
+// a parser accepts in element content: XML characters other than '<', "]]>" nowhere, and '&'
+// only as &amp; &lt; &gt; &quot; &apos; or a character reference to an XML character.
+bool isReadableText(QStringView text);
+
+// Whether `content` (what lies between "<![CDATA[" and "]]>") holds only XML characters.
+bool isReadableCData(QStringView content);
+
+// Appends the character data of `data`, readable text and CDATA sections in any order, as the
+// parser reports it: line ends written as CR LF or a lone CR become LF, references become the
+// character they name (a referenced CR stays a CR).
+void appendCharacterData(QString &out, QStringView data);
+
+// Appends `raw` with its line ends made LF, as the parser reads them.
+void appendWithLineEnds(QString &out, QStringView raw);
+
+} // namespace XmlCharacterData
