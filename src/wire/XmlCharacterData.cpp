@@ -132,6 +132,10 @@ bool isReadableText(QStringView text)
 bool isReadableCData(QStringView content)
 {
     for (qsizetype at = 0; at < content.size(); ++at) {
+        const char16_t c = content[at].unicode();
+        // Markup characters stand for themselves here.
+        if (c < 128 && (plainTable[c] || c == u'<' || c == u'&' || c == u']'))
+            continue;
         if (!characterAt(content, at))
             return false;
     }

@@ -164,7 +164,7 @@ private slots:
         const QList<std::pair<const char *, QString>> answers = {
             { "login answer",
                 u"{\"status\":\"0\",\"token\":\"AbCdEfGhIjKlMnOpQrStUvWxYz0123456789-_+/\"}"_s },
-            { "answer of 40 KB", catalogueJson(130) },
+            { "answer of 40 KB", catalogueJson(180) },
             { "catalogue of 20,000 entries", catalogueJson(20'000) },
         };
         for (const auto &[size, plain] : answers) {
