@@ -67,8 +67,9 @@ void restoreAndKeep(QWindow *window)
     const QVariant position = settings.value(positionKey);
     if (placesItsWindows() && position.isValid()) {
         const QRect placed(position.toPoint(), window->size());
-        // Only where the window lies wholly on the screen: a screen gone since leaves it to the shell.
-        if (!available.isValid() || available.contains(placed))
+        // Only where the window lies wholly on one screen: a screen gone since leaves it to the shell.
+        const QScreen *screen = QGuiApplication::screenAt(placed.center());
+        if (screen && screen->availableGeometry().contains(placed))
             window->setPosition(placed.topLeft());
     }
     window->installEventFilter(new KeptOnClose(window));
