@@ -87,26 +87,29 @@ def main():
         try:
             with os.fdopen(read_end) as numbers:
                 display = ":" + numbers.readline().strip()
-            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+            # Software rendering: Xvfb has no GPU, and GLX drivers unloaded at exit hide what they keep.
+            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software",
+                       QT_XCB_GL_INTEGRATION="none",
                        XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                        XDG_DATA_HOME=os.path.join(scratch, "data"),
                        BRISA_SERVICE_ENDPOINT_URL="http://127.0.0.1:9/intfbrisa/ws/phoneintf")
             env.pop("WAYLAND_DISPLAY", None)
             x = Display(display)
 
-            first = subprocess.Popen([brisa], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            first = subprocess.Popen([brisa], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             window, geometry = wait_for("the first window", lambda: client_window(env))
             assert geometry[:2] == (320, 480), f"first start opened at {geometry}"
             icon = subprocess.run(["xprop", "-id", hex(window), "_NET_WM_ICON"], env=env, capture_output=True,
                                   text=True).stdout
+            # The installed theme's icon where there is one, else the built-in one: either way some.
             sizes = re.findall(r"Icon \((\d+) x \d+\)", icon)
-            print("x11_window: icon sizes", sizes)
-            assert "32" in sizes, icon[:200]
+            assert sizes, f"the window carries no icon: {icon[:200]}"
 
             x.move_resize(window, 50, 60, 400, 640)
             wait_for("the move", lambda: (client_window(env) or (0, ()))[1] == (400, 640, 50, 60))
             x.close(window)
-            assert first.wait(TIMEOUT) == 0, "the client did not quit cleanly when its window was closed"
+            _, said = first.communicate(timeout=TIMEOUT)
+            assert first.returncode == 0, f"the client did not quit cleanly when its window was closed:\n{said[-3000:]}"
 
             second = subprocess.Popen([brisa], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
