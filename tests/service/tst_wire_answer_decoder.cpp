@@ -160,6 +160,7 @@ private slots:
     void writersFormsReadExactly_data()
     {
         QTest::addColumn<Writer>("write");
+        QTest::addColumn<QString>("base64");
         QTest::addColumn<QString>("plain");
         const QList<std::pair<const char *, QString>> answers = {
             { "login answer",
@@ -168,15 +169,17 @@ private slots:
             { "catalogue of 20,000 entries", catalogueJson(20'000) },
         };
         for (const auto &[size, plain] : answers) {
+            const QString base64 = DES3Util::encrypt(plain);
             for (const auto &[form, write] : writers())
-                QTest::addRow("%s, %s", size, form) << write << plain;
+                QTest::addRow("%s, %s", size, form) << write << base64 << plain;
         }
     }
     void writersFormsReadExactly()
     {
         QFETCH(Writer, write);
+        QFETCH(QString, base64);
         QFETCH(QString, plain);
-        const QByteArray body = write(DES3Util::encrypt(plain));
+        const QByteArray body = write(base64);
         QCOMPARE(AnswerDecoder::decryptedReturn(body), std::optional<QString>(plain));
     }
 
