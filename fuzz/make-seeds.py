@@ -98,12 +98,16 @@ HOSTILE_JSON = [b"[" * 2000 + b"]" * 2000, b"{" + b",".join(b'"k%d":1' % i for i
                 b'["' + b"x" * 8000 + b'"]', b'["' + b"\\ud800" * 500 + b'"]']
 GROWTH = [
     # The client's answer reader: attributes on return, dense markup, nested declarations,
-    # attribute lists, references, and a plain answer in lines to compare with.
+    # attribute lists, references, a plain answer in lines to compare with, and the forms
+    # writers break one with (references for line ends, CDATA sections, non-ASCII text).
     growth(0, ANSWER_HEAD.replace("<return>", "<return"), ' a%1=""', ">QUJD" + ANSWER_TAIL),
     growth(0, ANSWER_HEAD, "<a>x</a>", ANSWER_TAIL),
     growth(0, ANSWER_HEAD, '<e xmlns:q%1="u"><p:x/>', ANSWER_TAIL),
     growth(0, "<!DOCTYPE r [<!ATTLIST return", ' a%1 CDATA "x"', ">]>" + ANSWER_HEAD + ANSWER_TAIL),
     growth(0, ANSWER_HEAD, "&#65;", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "QUJDREVG&#13;\n", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "<![CDATA[QUJD\r\n]]>", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "荐宝通&amp;".encode().decode("latin-1"), ANSWER_TAIL),
     growth(0, ANSWER_HEAD, "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n",
            ANSWER_TAIL),
     # The service's request reader: attributes on the operation, nested declarations with
