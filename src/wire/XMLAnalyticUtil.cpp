@@ -74,8 +74,11 @@ QHash<QString, QString> XMLAnalyticUtil::parserXML(const std::optional<QString> 
             if (nextPlainRun < plainRuns.size()
                 && reader.processingInstructionTarget() == XmlPlainText::markerTarget) {
                 const XmlPlainText::Run run = plainRuns[nextPlainRun++];
-                XmlCharacterData::appendCharacterData(
-                    returnString, QStringView(*response).sliced(run.begin, run.end - run.begin));
+                const QStringView data = QStringView(*response).sliced(run.begin, run.end - run.begin);
+                if (run.verbatim)
+                    XmlCharacterData::appendWithLineEnds(returnString, data);
+                else
+                    XmlCharacterData::appendCharacterData(returnString, data);
                 recordText();
             }
             break;

@@ -29,19 +29,14 @@ bool isXmlCharacter(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// The XML character at `at`, one or (a surrogate pair) two code units long; nothing when it is
-// not one, a lone surrogate included.
-std::optional<char32_t> characterAt(QStringView text, qsizetype &at)
+// The length of the XML character at `at` in code units: 1, 2 for a surrogate pair, 0 when it
+// is not one (a lone surrogate included).
+qsizetype characterLength(QStringView text, qsizetype at)
 {
     const char16_t c = text[at].unicode();
-    if (QChar::isHighSurrogate(c)) {
-        if (at + 1 >= text.size() || !QChar::isLowSurrogate(text[at + 1].unicode()))
-            return std::nullopt;
-        return QChar::surrogateToUcs4(c, text[++at].unicode());
-    }
-    if (!isXmlCharacter(c))
-        return std::nullopt;
-    return c;
+    if (QChar::isHighSurrogate(c))
+        return at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode()) ? 2 : 0;
+    return isXmlCharacter(c) ? 1 : 0;
 }
 
 struct Reference
@@ -105,28 +100,37 @@ void appendCharacter(QString &out, char32_t c)
 
 namespace XmlCharacterData {
 
-bool isReadableText(QStringView text)
+TextSpan textAt(QStringView document, qsizetype at)
 {
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t c = text[at].unicode();
+    Text kind = Text::Verbatim;
+    const qsizetype size = document.size();
+    for (; at < size; ++at) {
+        const char16_t c = document[at].unicode();
         // Plain ASCII first: nearly every answer is Base64.
         if (c < 128 && plainTable[c])
             continue;
         if (c == u'<')
-            return false;
+            break;
+        if (kind == Text::Unreadable)
+            continue;
         if (c == u'&') {
-            const std::optional<Reference> reference = referenceAt(text, at);
-            if (!reference)
-                return false;
-            at = reference->end - 1;
+            const std::optional<Reference> reference = referenceAt(document, at);
+            if (reference) {
+                at = reference->end - 1;
+                kind = Text::WithReferences;
+            } else {
+                kind = Text::Unreadable;
+            }
         } else if (c == u']') {
-            if (text.sliced(at).startsWith(cdataClosing))
-                return false;
-        } else if (!characterAt(text, at)) {
-            return false;
+            if (document.sliced(at).startsWith(cdataClosing))
+                kind = Text::Unreadable;
+        } else if (const qsizetype length = characterLength(document, at)) {
+            at += length - 1;
+        } else {
+            kind = Text::Unreadable;
         }
     }
-    return true;
+    return { at, kind };
 }
 
 bool isReadableCData(QStringView content)
@@ -136,8 +140,10 @@ bool isReadableCData(QStringView content)
         // Markup characters stand for themselves here.
         if (c < 128 && (plainTable[c] || c == u'<' || c == u'&' || c == u']'))
             continue;
-        if (!characterAt(content, at))
+        const qsizetype length = characterLength(content, at);
+        if (length == 0)
             return false;
+        at += length - 1;
     }
     return true;
 }

@@ -8,10 +8,23 @@
 // followed, so whatever is followed reads exactly as the parser would read it.
 namespace XmlCharacterData {
 
-// Whether `text` (the text between two pieces of markup) holds only characters and references
-// a parser accepts in element content: XML characters other than '<', "]]>" nowhere, and '&'
-// only as &amp; &lt; &gt; &quot; &apos; or a character reference to an XML character.
-bool isReadableText(QStringView text);
+enum class Text {
+    Unreadable, // left to the parser
+    Verbatim, // its characters are its character data, but for line ends
+    WithReferences,
+};
+
+struct TextSpan
+{
+    qsizetype end; // at the next '<', or the end of the document
+    Text kind;
+};
+
+// The text that starts at `at` and what it is: readable when it holds only characters and
+// references a parser accepts in element content: XML characters other than '<', "]]>"
+// nowhere, and '&' only as &amp; &lt; &gt; &quot; &apos; or a character reference to an XML
+// character. One pass, so a long answer is walked once.
+TextSpan textAt(QStringView document, qsizetype at);
 
 // Whether `content` (what lies between "<![CDATA[" and "]]>") holds only XML characters.
 bool isReadableCData(QStringView content);

@@ -33,17 +33,17 @@ std::optional<QList<Run>> findRunsWithin(
     // The text and CDATA sections since the last other piece of markup.
     qsizetype runBegin = 0;
     bool runReadable = true;
+    bool runVerbatim = true;
     bool runHasData = false;
     while (at < size) {
-        const qsizetype textEnd = document.indexOf(u'<', at);
+        const XmlCharacterData::TextSpan text = XmlCharacterData::textAt(document, at);
         // Text that runs to the end of the document is never reported: the parse fails first.
-        if (textEnd < 0)
+        if (text.end >= size)
             break;
-        if (textEnd > at) {
-            runReadable = runReadable && XmlCharacterData::isReadableText(document.sliced(at, textEnd - at));
-            runHasData = true;
-        }
-        at = textEnd;
+        runReadable = runReadable && text.kind != XmlCharacterData::Text::Unreadable;
+        runVerbatim = runVerbatim && text.kind == XmlCharacterData::Text::Verbatim;
+        runHasData = runHasData || text.end > at;
+        at = text.end;
         if (runBegin - inRuns > maxOutsideRuns)
             return std::nullopt;
         const QStringView rest = document.sliced(at);
@@ -54,12 +54,13 @@ std::optional<QList<Run>> findRunsWithin(
             const QStringView content
                 = document.sliced(at + cdataOpening.size(), close - at - cdataOpening.size());
             runReadable = runReadable && XmlCharacterData::isReadableCData(content);
+            runVerbatim = false;
             runHasData = runHasData || !content.isEmpty();
             at = close + cdataClosing.size();
             continue;
         }
         if (runReadable && runHasData && depth > 0 && at - runBegin >= minimumLength) {
-            runs.append({ runBegin, at });
+            runs.append({ runBegin, at, runVerbatim });
             inRuns += at - runBegin;
         }
         if (at - inRuns > maxOutsideRuns)
@@ -80,6 +81,7 @@ std::optional<QList<Run>> findRunsWithin(
         at = piece.end;
         runBegin = at;
         runReadable = true;
+        runVerbatim = true;
         runHasData = false;
     }
     if (size - inRuns > maxOutsideRuns)

@@ -16,6 +16,9 @@ struct Run
 {
     qsizetype begin;
     qsizetype end;
+    // Neither references nor CDATA sections: its characters are its character data, but for
+    // line ends (XmlCharacterData::appendWithLineEnds).
+    bool verbatim = true;
 };
 
 inline constexpr QStringView markerTarget = u"brisa-plain-text";
