@@ -133,6 +133,17 @@ TextSpan textAt(QStringView document, qsizetype at)
     return { at, kind };
 }
 
+qsizetype cdataClosingAt(QStringView document, qsizetype from)
+{
+    // One character at a time finds it far faster than a search for the sequence.
+    for (qsizetype bracket = document.indexOf(u']', from); bracket >= 0;
+         bracket = document.indexOf(u']', bracket + 1)) {
+        if (document.sliced(bracket).startsWith(cdataClosing))
+            return bracket;
+    }
+    return -1;
+}
+
 bool isReadableCData(QStringView content)
 {
     for (qsizetype at = 0; at < content.size(); ++at) {
@@ -189,7 +200,7 @@ void appendCharacterData(QString &out, QStringView data)
             at = reference->end;
         } else {
             const qsizetype contentBegin = stop + cdataOpening.size();
-            const qsizetype close = data.indexOf(cdataClosing, contentBegin);
+            const qsizetype close = cdataClosingAt(data, contentBegin);
             if (close < 0)
                 return;
             appendWithLineEnds(out, data.sliced(contentBegin, close - contentBegin));

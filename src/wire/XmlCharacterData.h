@@ -26,6 +26,9 @@ struct TextSpan
 // character. One pass, so a long answer is walked once.
 TextSpan textAt(QStringView document, qsizetype at);
 
+// Where the "]]>" that closes a CDATA section lies, from `from` on; -1 when none does.
+qsizetype cdataClosingAt(QStringView document, qsizetype from);
+
 // Whether `content` (what lies between "<![CDATA[" and "]]>") holds only XML characters.
 bool isReadableCData(QStringView content);
 

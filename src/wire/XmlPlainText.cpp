@@ -48,7 +48,7 @@ std::optional<QList<Run>> findRunsWithin(
             return std::nullopt;
         const QStringView rest = document.sliced(at);
         if (depth > 0 && rest.startsWith(cdataOpening)) {
-            const qsizetype close = document.indexOf(cdataClosing, at + cdataOpening.size());
+            const qsizetype close = XmlCharacterData::cdataClosingAt(document, at + cdataOpening.size());
             if (close < 0)
                 break;
             const QStringView content
