@@ -98,12 +98,16 @@ HOSTILE_JSON = [b"[" * 2000 + b"]" * 2000, b"{" + b",".join(b'"k%d":1' % i for i
                 b'["' + b"x" * 8000 + b'"]', b'["' + b"\\ud800" * 500 + b'"]']
 GROWTH = [
     # The client's answer reader: attributes on return, dense markup, nested declarations,
-    # attribute lists, references, and a plain answer in lines to compare with.
+    # attribute lists, references, a plain answer in lines to compare with, and the forms
+    # writers break one with (references for line ends, CDATA sections, non-ASCII text).
     growth(0, ANSWER_HEAD.replace("<return>", "<return"), ' a%1=""', ">QUJD" + ANSWER_TAIL),
     growth(0, ANSWER_HEAD, "<a>x</a>", ANSWER_TAIL),
     growth(0, ANSWER_HEAD, '<e xmlns:q%1="u"><p:x/>', ANSWER_TAIL),
     growth(0, "<!DOCTYPE r [<!ATTLIST return", ' a%1 CDATA "x"', ">]>" + ANSWER_HEAD + ANSWER_TAIL),
     growth(0, ANSWER_HEAD, "&#65;", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "QUJDREVG&#13;\n", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "<![CDATA[QUJD\r\n]]>", ANSWER_TAIL),
+    growth(0, ANSWER_HEAD, "荐宝通&amp;".encode().decode("latin-1"), ANSWER_TAIL),
     growth(0, ANSWER_HEAD, "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n",
            ANSWER_TAIL),
     # The service's request reader: attributes on the operation, nested declarations with
@@ -120,6 +124,22 @@ GROWTH = [
 ]
 
 
+def in_lines(text: str, line_end: str) -> str:
+    return "".join(text[at:at + 76] + line_end for at in range(0, len(text), 76))
+
+
+# The ways SOAP stacks write one long Base64 answer: line ends raw and as references, CDATA
+# sections, characters as references, non-ASCII text.
+_LONG = encrypt('[{"busiName":"荐宝通 & <套餐>"}' + ',{"id":1}' * 700 + "]")
+WRITERS_FORMS = [
+    answer("queryBusiInfo", in_lines(_LONG, "&#13;\n")),
+    answer("queryBusiInfo", in_lines(_LONG, "&#xD;&#xA;")),
+    answer("queryBusiInfo", "<![CDATA[" + in_lines(_LONG, "\r\n]]><![CDATA[") + "]]>"),
+    answer("queryBusiInfo", _LONG.replace("+", "&#43;").replace("/", "&#x2F;").replace("=", "&#61;")),
+    answer("queryBusiInfo", "荐宝通&amp;&lt;😀\r\n" * 600),
+]
+
+
 def write(target: str, seeds):
     folder = HERE / "corpus" / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -132,12 +152,12 @@ write("des3_decrypt", [encrypt(a).encode() for a in ANSWERS]
 write("xml_reader", [answer("login", encrypt(a)) for a in ANSWERS[:4]]
       + [fault("the Body holds no operation"), answer("login", "a&amp;b<![CDATA[c]]>d"),
          b'<?xml version="1.0"?><a><b>1</b><c>2<d>3</d>4</c></a>', b"<a>", b"plain text", b"",
-         answer("queryBusiInfo", "A" * 5000)] + HOSTILE_ANSWERS)
+         answer("queryBusiInfo", "A" * 5000)] + HOSTILE_ANSWERS + WRITERS_FORMS)
 write("lenient_json", JSON + HOSTILE_JSON)
 write("answer_decoding", [b"\x01" + a.encode() for a in ANSWERS]
       + [b"\x00" + answer("login", encrypt(a)) for a in ANSWERS[:3]]
       + [b"\x00" + fault("x"), b"\x00<return>not base64</return>", b"\x00"]
-      + [b"\x00" + a for a in HOSTILE_ANSWERS[:2]])
+      + [b"\x00" + a for a in HOSTILE_ANSWERS[:2]] + [b"\x00" + a for a in WRITERS_FORMS])
 write("catalogue_update", [b"\x00" + c for c in CATALOGUE] + [b"\x01" + c for c in CATALOGUE[-2:]]
       + [b"\x01" + CATALOGUE[0]])
 write("service_request", [

@@ -39,6 +39,9 @@ void LoginController::viewDidLoad()
         m_userPhoneText.setText(login->phone);
         m_userPwdText.setText(login->password);
     }
+    // Known once the store has been asked, as the prefill just did.
+    m_canKeepLogin = KeyChainUtil::keepsValuesAcrossRuns();
+    emit canKeepLoginChanged();
 }
 
 SoapConnection *LoginController::connection() const
@@ -53,7 +56,8 @@ AlertView *LoginController::loginAlert() const
 
 void LoginController::setSaveSwitch(bool on)
 {
-    if (on == m_isSaveSwitch)
+    // Without a store to keep it the switch stays on: the password then lasts this run.
+    if (on == m_isSaveSwitch || !m_canKeepLogin)
         return;
     m_isSaveSwitch = on;
     emit saveSwitchChanged();
@@ -84,6 +88,7 @@ QVariantMap LoginController::framesFor(qreal width)
         { QStringLiteral("userPwdText"), QRectF(10, 100, w - 20, 35) },
         { QStringLiteral("switchCaption"), QRectF(10, 145, 80, 25) },
         { QStringLiteral("isSaveSwitch"), QRectF(90, 145, 0, 0) },
+        { QStringLiteral("keepLoginNote"), QRectF(10, 173, w - 20, 12) },
         { QStringLiteral("separator"), QRectF(0, 185, w, 1) },
         { QStringLiteral("hint"), QRectF(10, 190, w - 20, 120) },
     };

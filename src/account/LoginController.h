@@ -20,6 +20,9 @@ class LoginController : public ViewController
     Q_PROPERTY(TextFieldState *userPwdText READ userPwdText CONSTANT)
     Q_PROPERTY(bool isSaveSwitch READ isSaveSwitch WRITE setSaveSwitch NOTIFY saveSwitchChanged)
     Q_PROPERTY(QString hintText READ hintText CONSTANT)
+    // False when no credential store keeps the login across runs: the switch stays on, shown
+    // disabled, with a note that the agent logs in again after quitting.
+    Q_PROPERTY(bool canKeepLogin READ canKeepLogin NOTIFY canKeepLoginChanged)
     // The width of the screen's view (W); the view reports it.
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY layoutChanged)
     Q_PROPERTY(QVariantMap frames READ frames NOTIFY layoutChanged)
@@ -32,6 +35,7 @@ public:
     bool isSaveSwitch() const { return m_isSaveSwitch; }
     void setSaveSwitch(bool on);
     QString hintText() const;
+    bool canKeepLogin() const { return m_canKeepLogin; }
 
     QSizeF viewSize() const { return m_viewSize; }
     void setViewSize(const QSizeF &size);
@@ -56,6 +60,7 @@ public:
 
 signals:
     void saveSwitchChanged();
+    void canKeepLoginChanged();
     void layoutChanged();
 
 protected:
@@ -65,6 +70,7 @@ private:
     TextFieldState m_userPhoneText;
     TextFieldState m_userPwdText;
     bool m_isSaveSwitch = true;
+    bool m_canKeepLogin = true;
     QSizeF m_viewSize;
     ProgressRequest *m_request;
 };

@@ -17,4 +17,7 @@ public:
     virtual std::optional<QString> load(const QString &key) = 0;
     // Deleting an absent key is harmless.
     virtual void deleteValue(const QString &key) = 0;
+    // Whether saved values are still there at the next start. A store put in the platform's
+    // place stands for one that keeps them.
+    virtual bool keepsValuesAcrossRuns() const { return true; }
 };

@@ -33,6 +33,11 @@ void KeyChainUtil::deleteValue(QAnyStringView key)
     backend().deleteValue(key.toString());
 }
 
+bool KeyChainUtil::keepsValuesAcrossRuns()
+{
+    return backend().keepsValuesAcrossRuns();
+}
+
 void KeyChainUtil::setBackend(CredentialBackend *backend)
 {
     replacement.store(backend);

@@ -28,6 +28,9 @@ public:
     static std::optional<QString> load(QAnyStringView key);
     // Deleting an absent key is harmless.
     static void deleteValue(QAnyStringView key);
+    // Whether saved values are still there at the next start: false once the platform's store
+    // has been found unreachable and values live in this run's memory only.
+    static bool keepsValuesAcrossRuns();
 
     // Puts another store in the platform's place, or, with nullptr, the platform's store back.
     // For tests that are not about the platform's store; the backend must outlive its use.

@@ -246,6 +246,11 @@ std::optional<QString> SecretServiceCredentials::load(const QString &key)
     return memoryCredentials().load(key);
 }
 
+bool SecretServiceCredentials::keepsValuesAcrossRuns() const
+{
+    return !storeUnreachable;
+}
+
 void SecretServiceCredentials::deleteValue(const QString &key)
 {
     if (!storeUnreachable && !useMemoryAfter(deleteItem(key), "Delete", key))

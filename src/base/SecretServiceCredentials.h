@@ -18,4 +18,6 @@ public:
     void save(const QString &key, const std::optional<QString> &value) override;
     std::optional<QString> load(const QString &key) override;
     void deleteValue(const QString &key) override;
+    // False once a call has found no credential store to reach.
+    bool keepsValuesAcrossRuns() const override;
 };

@@ -9,8 +9,10 @@
 #include "TabBarController.h"
 #include "TabBarItem.h"
 #include "UserController.h"
+#include "WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 
@@ -65,12 +67,24 @@ void brisa_nordoAppDelegate::buildNavigationShell()
         { m_busiNaviController, m_userNaviController, m_moreNaviController });
 }
 
+QIcon brisa_nordoAppDelegate::builtInIcon()
+{
+    QIcon icon;
+    for (const int size : { 32, 64, 256 })
+        icon.addFile(QStringLiteral(":/brisa/icon/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 bool brisa_nordoAppDelegate::showWindow()
 {
     // The window holds the tab bar's view; the tab bar is not its root.
     m_window.reset(BrisaViews::createAppWindow(m_engine, m_tabBarController.get(), &m_overlays));
     if (!m_window)
         return false;
+    // The theme's icon of the installed client, else the built-in one. Wayland shells take the
+    // icon from the desktop entry the desktop file name names.
+    m_window->setIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), builtInIcon()));
+    WindowPlacement::restoreAndKeep(m_window.get());
     // One line once the first frame is drawn: the end of start-up, seen from outside the process.
     connect(
         m_window.get(), &QQuickWindow::frameSwapped, this,

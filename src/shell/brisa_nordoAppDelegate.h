@@ -13,6 +13,7 @@
 #include <memory>
 
 class QGuiApplication;
+class QIcon;
 
 // The application delegate: the start-up sequence, the navigation shell of tabs and stacks,
 // and the one window. After start-up it only keeps these alive; nothing happens on the
@@ -48,6 +49,9 @@ public:
     // Where alerts, sheets and toasts go: over the window, from before the window exists.
     ScreenOverlays *overlays() { return &m_overlays; }
     QQmlEngine *engine() { return &m_engine; }
+
+    // The window's icon where no icon theme has the client's: rendered from its SVG at build time.
+    static QIcon builtInIcon();
 
 private:
     void buildNavigationShell();

@@ -1,5 +1,6 @@
 #include "XMLAnalyticUtil.h"
 
+#include "XmlCharacterData.h"
 #include "XmlPlainText.h"
 #include "XmlPreScan.h"
 
@@ -8,11 +9,11 @@
 
 namespace {
 
-// The tokenizer reads markup, and text outside long plain runs, fifty to a hundred times slower
-// per character than the shortcut copies a run. The platform's answers give it their envelope
-// and, when shorter than a shortcut run, their text; beyond that allowance and a share of the
-// answer the reader refuses it, so that no answer takes much longer to read than a plain one of
-// its size.
+// The tokenizer reads markup, and text outside long runs, fifty to a hundred times slower per
+// character than the shortcut reads a run of text, references and CDATA sections. The platform's
+// answers give it their envelope and, when shorter than a shortcut run, their text; beyond that
+// allowance and a share of the answer the reader refuses it, so that no answer takes much longer
+// to read than a plain one of its size.
 constexpr qsizetype tokenizerAllowance = XMLAnalyticUtil::shortcutRunLength + 1024;
 constexpr qsizetype tokenizerShare = 256;
 
@@ -73,8 +74,11 @@ QHash<QString, QString> XMLAnalyticUtil::parserXML(const std::optional<QString> 
             if (nextPlainRun < plainRuns.size()
                 && reader.processingInstructionTarget() == XmlPlainText::markerTarget) {
                 const XmlPlainText::Run run = plainRuns[nextPlainRun++];
-                XmlPlainText::appendWithLineEnds(
-                    returnString, QStringView(*response).sliced(run.begin, run.end - run.begin));
+                const QStringView data = QStringView(*response).sliced(run.begin, run.end - run.begin);
+                if (run.verbatim)
+                    XmlCharacterData::appendWithLineEnds(returnString, data);
+                else
+                    XmlCharacterData::appendCharacterData(returnString, data);
                 recordText();
             }
             break;

@@ -16,7 +16,7 @@ public:
     // that would give the XML tokenizer more than a small share of its characters.
     QHash<QString, QString> parserXML(const std::optional<QString> &response);
 
-    // Plain text runs of this length skip the XML tokenizer in answers as shipped; the
+    // Runs of character data this long skip the XML tokenizer in answers as shipped; the
     // tokenizer's share of an answer is counted against these runs whatever the setting below.
     static constexpr qsizetype shortcutRunLength = 4096;
 
@@ -24,7 +24,7 @@ public:
     QString returnString;
     QHash<QString, QString> dataDic;
 
-    // Plain text runs at least this long skip the XML tokenizer; the result is the same either
+    // Runs of character data at least this long skip the XML tokenizer; the result is the same either
     // way (tests compare both).
     qsizetype plainTextRunMinimum = shortcutRunLength;
 };

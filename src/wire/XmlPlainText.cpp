@@ -1,27 +1,14 @@
 #include "XmlPlainText.h"
 
+#include "XmlCharacterData.h"
 #include "XmlMarkup.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-constexpr std::array<bool, 128> makePlainTable()
-{
-    std::array<bool, 128> table {};
-    for (int c = 0x20; c < 0x7F; ++c)
-        table[c] = c != '<' && c != '&' && c != ']';
-    table['\t'] = table['\n'] = table['\r'] = true;
-    return table;
-}
-
-constexpr std::array<bool, 128> plainTable = makePlainTable();
-
-bool isPlain(char16_t c)
-{
-    return c < 128 && plainTable[c];
-}
+constexpr QStringView cdataOpening = u"<![CDATA[";
+constexpr QStringView cdataClosing = u"]]>";
 
 QString markerText()
 {
@@ -43,26 +30,43 @@ std::optional<QList<Run>> findRunsWithin(
     const qsizetype size = document.size();
     qsizetype at = 0;
     qsizetype depth = 0;
+    // The text and CDATA sections since the last other piece of markup.
+    qsizetype runBegin = 0;
+    bool runReadable = true;
+    bool runVerbatim = true;
+    bool runHasData = false;
     while (at < size) {
-        const qsizetype textBegin = at;
-        bool plain = true;
-        for (; at < size; ++at) {
-            const char16_t c = document[at].unicode();
-            if (c == u'<')
-                break;
-            plain = plain && isPlain(c);
-        }
+        const XmlCharacterData::TextSpan text = XmlCharacterData::textAt(document, at);
         // Text that runs to the end of the document is never reported: the parse fails first.
-        if (at >= size)
+        if (text.end >= size)
             break;
-        if (plain && depth > 0 && at - textBegin >= minimumLength) {
-            runs.append({ textBegin, at });
-            inRuns += at - textBegin;
+        runReadable = runReadable && text.kind != XmlCharacterData::Text::Unreadable;
+        runVerbatim = runVerbatim && text.kind == XmlCharacterData::Text::Verbatim;
+        runHasData = runHasData || text.end > at;
+        at = text.end;
+        if (runBegin - inRuns > maxOutsideRuns)
+            return std::nullopt;
+        const QStringView rest = document.sliced(at);
+        if (depth > 0 && rest.startsWith(cdataOpening)) {
+            const qsizetype close = XmlCharacterData::cdataClosingAt(document, at + cdataOpening.size());
+            if (close < 0)
+                break;
+            const QStringView content
+                = document.sliced(at + cdataOpening.size(), close - at - cdataOpening.size());
+            runReadable = runReadable && XmlCharacterData::isReadableCData(content);
+            runVerbatim = false;
+            runHasData = runHasData || !content.isEmpty();
+            at = close + cdataClosing.size();
+            continue;
+        }
+        if (runReadable && runHasData && depth > 0 && at - runBegin >= minimumLength) {
+            runs.append({ runBegin, at, runVerbatim });
+            inRuns += at - runBegin;
         }
         if (at - inRuns > maxOutsideRuns)
             return std::nullopt;
         // A marker the document carries itself would be taken for one of ours.
-        if (at + 1 < size && document[at + 1] == u'?' && document.sliced(at + 2).startsWith(markerTarget))
+        if (rest.startsWith(u"<?") && rest.sliced(2).startsWith(markerTarget))
             return size > maxOutsideRuns ? std::nullopt : std::optional<QList<Run>>(QList<Run> {});
         // Markup counts whole, so nothing past the allowance needs a look.
         const qsizetype lookEnd = std::min(size, at + maxOutsideRuns - (at - inRuns));
@@ -75,6 +79,10 @@ std::optional<QList<Run>> findRunsWithin(
             || piece.kind == XmlMarkup::Kind::DocumentType || piece.kind == XmlMarkup::Kind::Unfollowed)
             break;
         at = piece.end;
+        runBegin = at;
+        runReadable = true;
+        runVerbatim = true;
+        runHasData = false;
     }
     if (size - inRuns > maxOutsideRuns)
         return std::nullopt;
@@ -102,19 +110,6 @@ QString withMarkers(QStringView document, const QList<Run> &runs)
     }
     out.append(document.sliced(copied));
     return out;
-}
-
-void appendWithLineEnds(QString &out, QStringView run)
-{
-    qsizetype copied = 0;
-    for (qsizetype cr = run.indexOf(u'\r'); cr >= 0; cr = run.indexOf(u'\r', copied)) {
-        out.append(run.sliced(copied, cr - copied));
-        out.append(u'\n');
-        copied = cr + 1;
-        if (copied < run.size() && run[copied] == u'\n')
-            ++copied;
-    }
-    out.append(run.sliced(copied));
 }
 
 } // namespace XmlPlainText

@@ -22,6 +22,7 @@ private slots:
     void cleanup();
     void logsInThroughTheForm();
     void wrongPasswordIsRefusedOnScreen();
+    void withoutAStoreTheSwitchStaysOnAndSaysSo();
 
 private:
     LoginController *pushLogin();
@@ -44,6 +45,7 @@ void TestLoginView::init()
 
 void TestLoginView::cleanup()
 {
+    m_credentials.setKeepsValuesAcrossRuns(true);
     m_window.reset();
     StoredCredentials::clear();
 }
@@ -112,6 +114,47 @@ void TestLoginView::wrongPasswordIsRefusedOnScreen()
     QCOMPARE(m_window->stack()->depth(), 2);
     QCOMPARE(ui.textOf("userPwdText"), QStringLiteral("wrong"));
     QVERIFY(!StoredCredentials::load(KeyChainUtil::KEY_TOKEN));
+}
+
+void TestLoginView::withoutAStoreTheSwitchStaysOnAndSaysSo()
+{
+    QuickTestWindow &ui = m_window->ui();
+    // With a store, no note and a switch the agent can turn off.
+    QPointer<LoginController> screen = pushLogin();
+    QTRY_VERIFY(ui.findItem("isSaveSwitch"));
+    QVERIFY(ui.findItem("isSaveSwitch")->isEnabled());
+    QVERIFY(!ui.findItem("keepLoginNote"));
+    m_window->stack()->popViewControllerAnimated(false);
+    QTRY_COMPARE(m_window->stack()->depth(), 1);
+
+    m_credentials.setKeepsValuesAcrossRuns(false);
+    screen = pushLogin();
+    QTRY_VERIFY(ui.findItem("keepLoginNote"));
+    QQuickItem *saveSwitch = ui.findItem("isSaveSwitch");
+    QVERIFY(!saveSwitch->isEnabled());
+    QVERIFY(saveSwitch->property("checked").toBool());
+    QCOMPARE(ui.textOf("keepLoginNote"), QStringLiteral("本机无法保存登录信息，退出后需重新登录"));
+    // Between the switch and the separator, which keep their frames.
+    QQuickItem *noteItem = ui.findItem("keepLoginNote");
+    const QRectF note
+        = noteItem->mapRectToItem(saveSwitch->parentItem(), QRectF(QPointF(), noteItem->size()));
+    QCOMPARE(saveSwitch->position(), QPointF(90, 145));
+    QVERIFY2(note.top() >= saveSwitch->y() + saveSwitch->height(), "the note lies under the switch");
+    QCOMPARE(note.bottom(), LoginController::framesFor(320).value("separator").toRectF().top());
+    QVERIFY(ui.typeInto("userPhoneText", ServiceProcess::demoPhone()));
+    QVERIFY(ui.typeInto("userPwdText", ServiceProcess::demoPassword()));
+    QVERIFY(ui.waitUntilSteady());
+    QVERIFY(ui.grabToPng(QuickTestWindow::snapshotPath("login_no_store.png")));
+    qInfo("snapshot: %s", qPrintable(QuickTestWindow::snapshotPath("login_no_store.png")));
+
+    // Neither a tap nor the controller turns it off; the login works and lasts this run.
+    ui.tapItem("isSaveSwitch");
+    screen->setSaveSwitch(false);
+    QVERIFY(screen->isSaveSwitch());
+    QVERIFY(ui.tapItem("rightBarButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->stack()->depth(), 1, 10000);
+    QCOMPARE(
+        StoredCredentials::load(KeyChainUtil::KEY_USER_PWD), std::optional(ServiceProcess::demoPassword()));
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestLoginView, QuickTestWindow::useSoftwareRendering)

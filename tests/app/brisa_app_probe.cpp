@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     while (!args.isEmpty()) {
         const QString command = args.takeFirst();
-        const int needed = command == u"save" ? 2 : (command == u"endpoint" ? 0 : 1);
+        const int needed = command == u"save" ? 2 : (command == u"endpoint" || command == u"keeps" ? 0 : 1);
         if (args.size() < needed) {
             std::fprintf(stderr, "missing arguments for %s\n", qPrintable(command));
             return 2;
@@ -42,6 +42,9 @@ int main(int argc, char **argv)
             printLine(value ? key + QLatin1Char('=') + *value : key + QLatin1String(" absent"));
         } else if (command == u"delete") {
             KeyChainUtil::deleteValue(args.takeFirst());
+        } else if (command == u"keeps") {
+            printLine(KeyChainUtil::keepsValuesAcrossRuns() ? QStringLiteral("kept across runs")
+                                                            : QStringLiteral("this run only"));
         } else if (command == u"endpoint") {
             printLine(ClientSettings::serviceEndpointURL());
         } else {

@@ -170,9 +170,10 @@ private slots:
     {
         const QString key = privateKey("shared");
         KeyChainUtil::save(key, QStringLiteral("from-test"));
-        ProbeResult probe = runProbe({ QStringLiteral("load"), key });
+        ProbeResult probe = runProbe({ QStringLiteral("load"), key, QStringLiteral("keeps") });
         QVERIFY(probe.finished);
-        QCOMPARE(probe.output, QStringList { key + QStringLiteral("=from-test") });
+        QCOMPARE(probe.output,
+            (QStringList { key + QStringLiteral("=from-test"), QStringLiteral("kept across runs") }));
 
         QVERIFY(runProbe({ QStringLiteral("save"), key, QStringLiteral("从助手来") }).finished);
         QCOMPARE(KeyChainUtil::load(key), std::optional<QString>(QStringLiteral("从助手来")));
@@ -221,16 +222,17 @@ private slots:
         const QString pwdKey = KeyChainUtil::KEY_USER_PWD;
         const QString tokenKey = KeyChainUtil::KEY_TOKEN;
 
-        const ProbeResult probe
-            = runProbe({ "save", pwdKey, password, "save", tokenKey, token, "load", pwdKey, "load", tokenKey,
-                           "delete", tokenKey, "load", tokenKey, "save-absent", pwdKey, "load", pwdKey },
-                env);
+        const ProbeResult probe = runProbe(
+            { "save", pwdKey, password, "save", tokenKey, token, "load", pwdKey, "load", tokenKey, "delete",
+                tokenKey, "load", tokenKey, "save-absent", pwdKey, "load", pwdKey, "keeps" },
+            env);
 
         QVERIFY(probe.finished);
         QCOMPARE(probe.exitCode, 0);
         QCOMPARE(probe.output,
-            QStringList({ pwdKey + u'=' + password, tokenKey + u'=' + token,
-                tokenKey + QStringLiteral(" absent"), pwdKey + QStringLiteral(" absent") }));
+            QStringList(
+                { pwdKey + u'=' + password, tokenKey + u'=' + token, tokenKey + QStringLiteral(" absent"),
+                    pwdKey + QStringLiteral(" absent"), QStringLiteral("this run only") }));
         QCOMPARE(countLogLines(probe, QStringLiteral("brisa.keychain")), 1);
         const QString log = probe.logLines.join(u'\n');
         QVERIFY(!log.contains(password) && !log.contains(token));

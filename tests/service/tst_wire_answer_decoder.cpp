@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <functional>
+
 #include <openssl/evp.h>
 
 using namespace Qt::StringLiterals;
@@ -51,7 +53,54 @@ QString encryptedBytes(const QByteArray &plain)
     return QString::fromLatin1(out.toBase64());
 }
 
+// A JSON array of `count` catalogue entries, as the catalogue download carries them.
+QString catalogueJson(int count)
+{
+    QString json = u"["_s;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            json += u',';
+        json
+            += u"{\"parentId\":\"%1\",\"busiId\":\"%2\",\"busiName\":\"业务套餐%2\",\"busiCode\":\"B%2\","
+               u"\"busiDesc\":\"每月%2元 & <更多>\",\"busiAlias\":\"YWTC\",\"busiMoney\":\"10\",\"isLeaf\":\"1\"}"_s
+                   .arg(i / 100 + 3)
+                   .arg(i + 1000);
+    }
+    return json + u']';
+}
+
+using Writer = std::function<QByteArray(const QString &base64)>;
+
+// The ways SOAP stacks write the same Base64 text into <return>.
+QList<std::pair<const char *, Writer>> writers()
+{
+    auto replaced = [](QString base64) {
+        return base64.replace(u'+', u"&#43;"_s).replace(u'/', u"&#x2F;"_s).replace(u'=', u"&#61;"_s);
+    };
+    return {
+        { "one line", [](const QString &b) { return soapAnswer(b); } },
+        { "lines with CR LF", [](const QString &b) { return soapAnswer(inLines(b, u"\r\n"_s)); } },
+        { "lines with &#13; LF", [](const QString &b) { return soapAnswer(inLines(b, u"&#13;\n"_s)); } },
+        { "lines with &#xD;&#xA;", [](const QString &b) { return soapAnswer(inLines(b, u"&#xD;&#xA;"_s)); } },
+        { "in CDATA", [](const QString &b) { return soapAnswer(u"<![CDATA["_s + b + u"]]>"_s); } },
+        { "lines in CDATA sections",
+            [](const QString &b) {
+                return soapAnswer(u"<![CDATA["_s + inLines(b, u"\r\n]]><![CDATA["_s) + u"]]>"_s);
+            } },
+        { "characters as references", [replaced](const QString &b) { return soapAnswer(replaced(b)); } },
+        { "non-ASCII envelope",
+            [](const QString &b) {
+                return QByteArray("\xEF\xBB\xBF")
+                    + soapAnswer(b)
+                          .replace("<soap:Body>", "<!-- 荐宝通平台 --><soap:Body>")
+                          .replace("<return>", "<return 说明=\"业务数据\">");
+            } },
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Writer)
 
 class AnswerDecoderTest : public QObject
 {
@@ -104,6 +153,34 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(std::optional<QString>, decrypted);
         QCOMPARE(AnswerDecoder::decryptedReturn(body), decrypted);
+    }
+
+    // Every way a writer may put the answer into <return>, at the sizes answers come in, reads
+    // back exactly.
+    void writersFormsReadExactly_data()
+    {
+        QTest::addColumn<Writer>("write");
+        QTest::addColumn<QString>("base64");
+        QTest::addColumn<QString>("plain");
+        const QList<std::pair<const char *, QString>> answers = {
+            { "login answer",
+                u"{\"status\":\"0\",\"token\":\"AbCdEfGhIjKlMnOpQrStUvWxYz0123456789-_+/\"}"_s },
+            { "answer of 40 KB", catalogueJson(180) },
+            { "catalogue of 20,000 entries", catalogueJson(20'000) },
+        };
+        for (const auto &[size, plain] : answers) {
+            const QString base64 = DES3Util::encrypt(plain);
+            for (const auto &[form, write] : writers())
+                QTest::addRow("%s, %s", size, form) << write << base64 << plain;
+        }
+    }
+    void writersFormsReadExactly()
+    {
+        QFETCH(Writer, write);
+        QFETCH(QString, base64);
+        QFETCH(QString, plain);
+        const QByteArray body = write(base64);
+        QCOMPARE(AnswerDecoder::decryptedReturn(body), std::optional<QString>(plain));
     }
 
     void decodedJson_data()

@@ -42,6 +42,9 @@ private slots:
                    u"<!--"_s + attributes(100) + u"--><h><![CDATA[<a"_s + attributes(100) + u">]]></h>"_s);
         QTest::newRow("markup within the tokenizer's share of a long answer")
             << answer({}, base64Lines(2'000'000), repeated(u"<h a=\"1\">x</h>", 600));
+        // Text is linear for the tokenizer and skips it in long runs, however it is written.
+        QTest::newRow("references") << answer({}, repeated(u"&amp;", 30'000));
+        QTest::newRow("text that is not plain") << answer({}, repeated(u"荐宝通", 30'000));
         QTest::newRow("error page of a gateway") << u"<html><head><title>502</title></head><body>"_s
                 + repeated(u"<p>Bad Gateway</p>", 200) + u"</body></html>"_s;
     }
@@ -68,8 +71,6 @@ private slots:
         QTest::newRow("deep nesting") << answer({}, token, repeated(u"<a>", 30'000));
         QTest::newRow("markup beyond the share of a long answer")
             << answer({}, base64Lines(2'000'000), repeated(u"<h a=\"1\">x</h>", 5000));
-        QTest::newRow("references") << answer({}, repeated(u"&amp;", 30'000));
-        QTest::newRow("text that is not plain") << answer({}, repeated(u"荐宝通", 30'000));
     }
     void refusedAsUnreadable()
     {
@@ -106,6 +107,14 @@ private slots:
         QTest::newRow("markup at the tokenizer's share") << Build([](qsizetype n) {
             return answer({}, base64Lines(n * 256), repeated(u"<a/>", (n + 4000) / 4));
         }) << qsizetype(1000);
+        QTest::newRow("answer in lines ending in references")
+            << Build([](qsizetype n) { return answer({}, base64Lines(n).replace(u'\r', u"&#13;"_s)); })
+            << qsizetype(50'000);
+        QTest::newRow("CDATA sections")
+            << Build([](qsizetype n) { return answer({}, repeated(u"<![CDATA[QUJD\r\n]]>", n)); })
+            << qsizetype(10'000);
+        QTest::newRow("non-ASCII text")
+            << Build([](qsizetype n) { return answer({}, repeated(u"荐宝通", n)); }) << qsizetype(20'000);
         QTest::newRow("plain answer in lines")
             << Build([](qsizetype n) { return answer({}, base64Lines(n)); }) << qsizetype(50'000);
     }

@@ -152,6 +152,28 @@ private slots:
         QTest::newRow("bracket sequence in text") << u"<a>BBB]]>CCC</a>"_s;
         QTest::newRow("control character in text") << u"<a>BBB\u0001CCC</a>"_s;
         QTest::newRow("non-ASCII next to plain text") << u"<a>BBB荐CCC<b>DDD</b></a>"_s;
+        QTest::newRow("references of every kind")
+            << u"<a>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x0043;&#0068;&#x1F600;&#128512;</a>"_s;
+        QTest::newRow("referenced and written line ends")
+            << u"<a>A&#13;\nB&#xD;&#xA;C\r&#10;D&#13;\r\nE\r</a>"_s;
+        QTest::newRow("CDATA line ends") << u"<a>A\r<![CDATA[\nB\r\nC\r]]>\nD<![CDATA[\r]]></a>"_s;
+        QTest::newRow("CDATA next to text and references")
+            << u"<a><![CDATA[<b>&amp;]]>&amp;<![CDATA[]]]]><![CDATA[>]]>x<b/><![CDATA[]]></a>"_s;
+        QTest::newRow("empty CDATA alone") << u"<a><![CDATA[]]><![CDATA[]]></a>"_s;
+        QTest::newRow("unterminated CDATA") << u"<a>BBB<![CDATA[CCC</a>"_s;
+        QTest::newRow("reference to NUL") << u"<a>B&#0;C</a>"_s;
+        QTest::newRow("reference to a surrogate") << u"<a>B&#xD800;C</a>"_s;
+        QTest::newRow("reference beyond Unicode") << u"<a>B&#x110000;C&#99999999999999;</a>"_s;
+        QTest::newRow("upper-case hex marker") << u"<a>B&#X41;C</a>"_s;
+        QTest::newRow("empty references") << u"<a>B&#;C&#x;D&;</a>"_s;
+        QTest::newRow("unterminated reference") << u"<a>B&#65</a>"_s;
+        QTest::newRow("undeclared entity") << u"<a>B&nbsp;C</a>"_s;
+        QTest::newRow("astral characters") << u"<a>😀𠀀<![CDATA[😀]]></a>"_s;
+        QTest::newRow("noncharacter") << u"<a>B\uFFFEC</a>"_s;
+        QTest::newRow("C1 control") << u"<a>B\u0085C\u009F</a>"_s;
+        QTest::newRow("single brackets") << u"<a>]B]]C]</a>"_s;
+        QTest::newRow("control character in CDATA") << u"<a><![CDATA[B\u0001C]]></a>"_s;
+        QTest::newRow("CDATA outside the root") << u"<![CDATA[B]]><a>C</a>"_s;
     }
     void plainTextShortcutReadsTheSame()
     {
@@ -159,11 +181,34 @@ private slots:
         QCOMPARE(read(xml, everyRun), read(xml, noRun));
     }
 
+    // Each character a document can hold, written, referenced and in CDATA.
+    void shortcutReadsEveryCharacterTheSame()
+    {
+        for (char32_t c = 0; c < 0x110000; c += c < 0x10000 ? 1 : 0x3FF) {
+            const QString written = QString::fromUcs4(&c, 1);
+            const QStringList documents = {
+                u"<a>B"_s + written + u"C</a>"_s,
+                u"<a><![CDATA[B"_s + written + u"C]]></a>"_s,
+                u"<a>B&#%1;C</a>"_s.arg(uint(c)),
+                u"<a>B&#x%1;C</a>"_s.arg(uint(c), 0, 16),
+            };
+            for (const QString &xml : documents)
+                QVERIFY2(read(xml, everyRun) == read(xml, noRun), qPrintable(u"U+%1"_s.arg(uint(c), 4, 16)));
+        }
+    }
+
+    void plainTextShortcutSurvivesMutations_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("markup") << u"<?xml version=\"1.0\"?><s:E xmlns:s=\"u\"><s:B a='1'><r>AB\r\nCD</r>"
+                                   "<!--c--><x/>EF<![CDATA[G]]>HI<?p q?>JK&amp;LM</s:B></s:E>"_s;
+        QTest::newRow("character data")
+            << u"<r>A&#13;\nB&#xD;&#xA;C<![CDATA[D\r\n]]>E&lt;F荐😀G]H<![CDATA[I]]><![CDATA[]]></r>"_s;
+    }
     void plainTextShortcutSurvivesMutations()
     {
-        const QString seed = u"<?xml version=\"1.0\"?><s:E xmlns:s=\"u\"><s:B a='1'><r>AB\r\nCD</r>"
-                             "<!--c--><x/>EF<![CDATA[G]]>HI<?p q?>JK&amp;LM</s:B></s:E>"_s;
-        const QString specials = u"<>/!?-[]&'\"=\r\n abcr:"_s;
+        QFETCH(QString, seed);
+        const QString specials = u"<>/!?-[]&'\"=\r\n abcr:#x;0D荐"_s;
         QRandomGenerator random(76);
         for (int round = 0; round < 20000; ++round) {
             QString xml = seed;
@@ -194,6 +239,39 @@ private slots:
         const Entries second = reader.parserXML(u"<return>two</return>"_s);
         QCOMPARE(second, (Entries { { u"return"_s, u"two"_s } }));
         QCOMPARE(reader.eleName, u"return"_s);
+    }
+
+    // Text as writers escape it, read exactly at every size: references, CDATA and non-ASCII
+    // text no longer send the answer to the tokenizer.
+    void escapedTextReadsExactly_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("text");
+        const QString unit = u"{\"busiName\":\"荐宝通 <套餐> & 😀\",\"busiMoney\":\"10\"}\n"_s;
+        for (const qsizetype count : { 4, 600, 60'000 }) {
+            const QString text = unit.repeated(count);
+            QString escaped = text;
+            escaped.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
+            escaped.replace(u'"', u"&quot;"_s).replace(u'\n', u"&#13;&#10;"_s);
+            QString lineEnds = text;
+            lineEnds.replace(u'\n', u"\r\n"_s);
+            const QString envelope = u"<soap:Envelope xmlns:soap=\"urn:s\"><soap:Body><r><return>%1</return>"
+                                     u"</r></soap:Body></soap:Envelope>"_s;
+            // Referenced line ends stay as written; written ones become LF.
+            QTest::addRow("references, %lld characters", qlonglong(text.size()))
+                << envelope.arg(escaped) << lineEnds;
+            QTest::addRow("CDATA, %lld characters", qlonglong(text.size()))
+                << envelope.arg(u"<![CDATA["_s + lineEnds + u"]]>"_s) << text;
+            QTest::addRow("non-ASCII text, %lld characters", qlonglong(text.size())) << envelope.arg(
+                QString(text).remove(u'&').remove(u'<')) << QString(text).remove(u'&').remove(u'<');
+        }
+    }
+    void escapedTextReadsExactly()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, text);
+        XMLAnalyticUtil reader;
+        QCOMPARE(reader.parserXML(xml), (Entries { { u"return"_s, text } }));
     }
 
     void textInManyPiecesIsKeptWhole()

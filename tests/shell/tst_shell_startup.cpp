@@ -13,17 +13,22 @@
 #include "SqliteUtil.h"
 #include "TabBarController.h"
 #include "UserController.h"
+#include "WindowPlacement.h"
 #include "brisa_nordoAppDelegate.h"
 #include "support/QuickTestWindow.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +78,8 @@ private slots:
     void laterStartsKeepTheExistingCatalogue();
     void shellHoldsItsTabs();
     void windowShowsTheHomeScreenAndRouteChangesAlertOverIt();
+    void windowKeepsTheAgentsSizeAcrossRuns();
+    void windowHasTheClientsIcon();
 
 private:
     ShellRouteSource *routes() const { return m_routes; }
@@ -103,6 +110,8 @@ void TestStartUp::init()
     m_data = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid());
     qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+    // A kept window size stays in the test that made it.
+    qputenv("XDG_CONFIG_HOME", m_data->filePath(QStringLiteral("config")).toUtf8());
     m_delegate = std::make_unique<brisa_nordoAppDelegate>();
 }
 
@@ -206,11 +215,83 @@ void TestStartUp::windowShowsTheHomeScreenAndRouteChangesAlertOverIt()
     QTRY_VERIFY(m_delegate->overlays()->shownAlerts().isEmpty());
 }
 
+void TestStartUp::windowKeepsTheAgentsSizeAcrossRuns()
+{
+    // The first run opens at the classic size, with its classic frames, and keeps nothing.
+    QVERIFY(m_delegate->application(qGuiApp, {}));
+    QQuickWindow *window = m_delegate->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(320, 480));
+    auto *home = qobject_cast<BusiController *>(m_delegate->busiNaviController()->viewControllerAt(0));
+    QTRY_COMPARE(home->menuView()->boundsSize(), QSizeF(320, 367));
+    QVERIFY(!QFile::exists(WindowPlacement::filePath()));
+
+    // Sized by the agent, then closed: the next run opens at that size.
+    window->resize(400, 640);
+    QTRY_COMPARE(window->size(), QSize(400, 640));
+    window->close();
+    QVERIFY(QFile::exists(WindowPlacement::filePath()));
+    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
+    QVERIFY(m_delegate->application(qGuiApp, {}));
+    QVERIFY(QTest::qWaitForWindowExposed(m_delegate->window()));
+    QCOMPARE(m_delegate->window()->size(), QSize(400, 640));
+
+    // Resized by anything else and destroyed without a close, as the tests' windows are: the
+    // kept size stays.
+    m_delegate->window()->resize(360, 720);
+    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
+    QVERIFY(m_delegate->application(qGuiApp, {}));
+    QCOMPARE(m_delegate->window()->size(), QSize(400, 640));
+
+    // A kept size beyond the screen or below the window's minimum is brought within them.
+    QSettings(WindowPlacement::filePath(), QSettings::IniFormat).setValue("window/size", QSize(100, 90000));
+    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
+    QVERIFY(m_delegate->application(qGuiApp, {}));
+    const QSize screen = m_delegate->window()->screen()->availableGeometry().size();
+    QCOMPARE(m_delegate->window()->size(), QSize(m_delegate->window()->minimumWidth(), screen.height()));
+}
+
+void TestStartUp::windowHasTheClientsIcon()
+{
+    // No icon theme has the client's: the built-in icon, at the sizes window managers ask for.
+    QVERIFY(m_delegate->application(qGuiApp, {}));
+    const QIcon builtIn = m_delegate->window()->icon();
+    QVERIFY(!builtIn.isNull());
+    for (const int size : { 32, 64, 256 }) {
+        const QImage image = builtIn.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    }
+
+    // An icon theme with the client's icon, as an installed client finds it, comes first.
+    const QString theme = m_data->filePath(QStringLiteral("icons/hicolor"));
+    QVERIFY(QDir().mkpath(theme + QStringLiteral("/64x64/apps")));
+    QFile index(theme + QStringLiteral("/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=hicolor\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n");
+    index.close();
+    QImage themed(64, 64, QImage::Format_ARGB32);
+    themed.fill(Qt::red);
+    QVERIFY(
+        themed.save(theme + QStringLiteral("/64x64/apps/%1.png").arg(QGuiApplication::desktopFileName())));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({ m_data->filePath(QStringLiteral("icons")) });
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    m_delegate = std::make_unique<brisa_nordoAppDelegate>();
+    QVERIFY(m_delegate->application(qGuiApp, {}));
+    const QImage shown = m_delegate->window()->icon().pixmap(QSize(64, 64)).toImage();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+    QCOMPARE(shown.pixelColor(32, 32), QColor(Qt::red));
+}
+
 int main(int argc, char **argv)
 {
     QuickTestWindow::useSoftwareRendering();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brisa"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.brisa.test"));
     BrisaViews::initialize();
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);

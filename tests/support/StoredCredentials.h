@@ -57,6 +57,15 @@ public:
     MemoryCredentialStore(const MemoryCredentialStore &) = delete;
     MemoryCredentialStore &operator=(const MemoryCredentialStore &) = delete;
 
+    // Stands for a machine where no credential store can be reached: the values still last
+    // for this run, but the store says they will not survive it.
+    void setKeepsValuesAcrossRuns(bool keeps) { m_memory.keeps = keeps; }
+
 private:
-    MemoryCredentials m_memory;
+    struct Memory : MemoryCredentials
+    {
+        bool keeps = true;
+        bool keepsValuesAcrossRuns() const override { return keeps; }
+    };
+    Memory m_memory;
 };

@@ -82,8 +82,11 @@ Rectangle {
         y: view.frames.isSaveSwitch.y
         padding: 0
         checked: view.controller.isSaveSwitch
+        enabled: view.controller.canKeepLogin
+        opacity: enabled ? 1 : 0.5
         focusPolicy: Qt.NoFocus
         Accessible.name: "记住密码"
+        Accessible.description: enabled ? "" : keepLoginNote.text
         Accessible.checkable: true
         Accessible.checked: checked
         onToggled: view.controller.isSaveSwitch = checked
@@ -113,6 +116,22 @@ Rectangle {
                 Behavior on x { NumberAnimation { duration: 120 } }
             }
         }
+    }
+
+    PlainText {
+        id: keepLoginNote
+        objectName: "keepLoginNote"
+        visible: !view.controller.canKeepLogin
+        x: view.frames.keepLoginNote.x
+        y: view.frames.keepLoginNote.y
+        width: view.frames.keepLoginNote.width
+        height: view.frames.keepLoginNote.height
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: Theme.hintTextColor
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+        text: "本机无法保存登录信息，退出后需重新登录"
     }
 
     Rectangle {
