@@ -2,10 +2,10 @@
 #include "CommandLine.h"
 #include "DemoSeeder.h"
 #include "HttpService.h"
+#include "OpenBackend.h"
 #include "ReleaseLogRules.h"
 #include "ServiceLog.h"
 #include "ServiceSettings.h"
-#include "ServiceStore.h"
 
 #include <QCoreApplication>
 
@@ -55,7 +55,7 @@ std::optional<ServiceSettings> settingsFrom(const CommandLine &line, QString *er
     const auto iterations
         = line.number(QStringLiteral("pbkdf2-iterations"), PasswordHasher::defaultIterations, 1, 100000000);
     const auto tokenDays
-        = line.number(QStringLiteral("token-days"), TokenStore::defaultValidityDays, 0, 36500);
+        = line.number(QStringLiteral("token-days"), TokenRepository::defaultValidityDays, 0, 36500);
     if (!iterations) {
         *error = QStringLiteral("--pbkdf2-iterations must be a whole number of at least 1");
         return std::nullopt;
@@ -106,9 +106,9 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
 
     // Seeded in the transaction that creates the store, so a failure leaves no half-seeded store
     // to be taken as real data on the next start.
-    ServiceStore::Filler seedDemo;
+    StoreBackend::Filler seedDemo;
     if (line.demo) {
-        seedDemo = [&settings](StoreConnection &db) {
+        seedDemo = [&settings](StoreSession &db) {
             try {
                 DemoSeeder::seed(db, settings);
             } catch (const std::exception &error) {
@@ -116,7 +116,7 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
             }
         };
     }
-    const auto store = ServiceStore::open(location, seedDemo);
+    const auto store = openBackend(location, seedDemo);
     if (line.demo)
         announceDemo(store->isNew(), store->description());
     store->openAhead();
@@ -171,7 +171,7 @@ int main(int argc, char *argv[])
     try {
         if (line->command.isEmpty())
             return serve(*line, *location, *settings);
-        const auto store = ServiceStore::open(*location);
+        const auto store = openBackend(*location);
         return AdminCommands::run(*line, *store, *settings);
     } catch (const std::exception &failure) {
         return fail(QString::fromUtf8(failure.what()));

@@ -4,7 +4,7 @@
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 
-#include "TokenStore.h"
+#include "TokenRepository.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -301,11 +301,11 @@ void ServerAccountsTest::sessionsPerAgentAreCapped()
         m_service.admin({ "agent-set", "--phone", phone, "--pbkdf2-iterations", "1000" }, "many\n").exitCode,
         0);
     QStringList tokens;
-    for (int i = 0; i < TokenStore::livePerAgent + 2; ++i)
+    for (int i = 0; i < TokenRepository::livePerAgent + 2; ++i)
         tokens.append(m_service.login(phone, QStringLiteral("many")));
     // The newest sessions stay usable; logging in again ends the oldest beyond them.
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        const bool live = i >= tokens.size() - TokenStore::livePerAgent;
+        const bool live = i >= tokens.size() - TokenRepository::livePerAgent;
         QCOMPARE(hasMembers(jsonOf(m_service.call(queryUserInfo(phone, tokens.at(i))))), live);
     }
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "PasswordHasher.h"
+#include "TokenRepository.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What the operations need to know besides the request: the secrets and numbers shared with
+// the client, and the service's own policies.
+struct ServiceSettings
+{
+    QByteArray payloadKey;
+    QByteArray payloadIV;
+    QString smsServiceNumber;
+    int tokenDays = TokenRepository::defaultValidityDays;
+    int pbkdf2Iterations = PasswordHasher::defaultIterations;
+
+    // The shared values as the client was built with them.
+    static ServiceSettings fromClientSettings();
+};
