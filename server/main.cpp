@@ -92,6 +92,7 @@ void announceDemo(bool seeded, const QString &store)
 
 int serve(const CommandLine &line, const StoreLocation &location, const ServiceSettings &settings)
 {
+    QString error;
     const auto address
         = parseListen(line.has("listen") ? line.value("listen") : QStringLiteral("127.0.0.1:8080"));
     if (!address)
@@ -122,6 +123,8 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
     store->openAhead();
 
     HttpService service(settings, *store);
+    if (line.has("tls-cert") && !service.useTls(line.value("tls-cert"), line.value("tls-key"), &error))
+        return fail(QStringLiteral("cannot serve TLS: %1").arg(error));
     if (!service.bind(address->host, address->port))
         return fail(QStringLiteral("cannot listen on %1:%2").arg(address->host).arg(address->port));
 

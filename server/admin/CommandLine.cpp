@@ -11,7 +11,8 @@ QSet<QString> CommandLine::allowedOptions(const QString &command)
 {
     QSet<QString> allowed { "data", "database" };
     if (command.isEmpty())
-        allowed.unite(QSet<QString> { "listen", "pbkdf2-iterations", "token-days", "database-connections" });
+        allowed.unite(QSet<QString> {
+            "listen", "pbkdf2-iterations", "token-days", "database-connections", "tls-cert", "tls-key" });
     else if (command == u"agent-set")
         allowed.unite(QSet<QString> {
             "phone", "name", "status", "type", "city", "county", "channel", "pbkdf2-iterations" });
@@ -108,6 +109,10 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         *error = QStringLiteral("--database-connections applies only with --database");
         return std::nullopt;
     }
+    if (line.has("tls-cert") != line.has("tls-key")) {
+        *error = QStringLiteral("--tls-cert and --tls-key go together");
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -127,6 +132,7 @@ QString CommandLine::helpText(const QString &demoPhone, const QString &demoPassw
     QString text = QStringLiteral(R"(Usage:
   brisa-service (--data DIR | --database CONNECTION) [--listen HOST:PORT] [--demo]
                 [--pbkdf2-iterations N] [--token-days N] [--database-connections N]
+                [--tls-cert FILE --tls-key FILE]
   brisa-service SUBCOMMAND (--data DIR | --database CONNECTION) [options]
 
 The development instance of the platform's phone interface: SOAP 1.1 over HTTP at
@@ -142,6 +148,9 @@ Every command takes one of:
 Running the service:
   --listen HOST:PORT       address to serve on; default 127.0.0.1:8080; port 0 picks a free port.
                            Prints "brisa-service listening on URL" once ready; stops on SIGTERM/SIGINT.
+  --tls-cert FILE          serve HTTPS (TLS 1.2 or later) with this certificate chain (PEM, the
+                           server's certificate first) and --tls-key FILE, its private key (PEM);
+                           without them, plain HTTP
   --demo                   when there is no service database yet: seed the shipped catalogue, its
                            versions and the demo agent @PHONE@ (password @PASSWORD@) with bank
                            details and recommendations in the thirteen previous months. A database

@@ -1,16 +1,15 @@
 #include "HttpService.h"
 
 #include "ClientSettings.h"
-#include "ConnectionHub.h"
-#include "HttpEngine.h"
+#include "HttpEdge.h"
 #include "ParameterLimits.h"
-#include "ServiceLimits.h"
 #include "SoapCodec.h"
 #include "TokenRepository.h"
 #include "Wsdl.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 
@@ -18,8 +17,8 @@ Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 class RequestLog
 {
 public:
-    explicit RequestLog(const httplib::Request &request)
-        : m_client(QString::fromStdString(Peer::text(request.remote_addr, request.remote_port)))
+    explicit RequestLog(const HttpRequest &request)
+        : m_client(QString::fromStdString(request.peer.text()))
     {
         m_timer.start();
     }
@@ -41,46 +40,15 @@ namespace {
 const char *const xmlContentType = "text/xml; charset=utf-8";
 constexpr std::chrono::minutes tokenPurgeInterval { 10 };
 
-void sendFault(httplib::Response &response, RequestLog &log, const QString &code, const QString &message)
+HttpAnswer fault(RequestLog &log, const QString &code, const QString &message)
 {
-    response.status = 500;
-    response.set_content(SoapCodec::fault(code, message).toStdString(), xmlContentType);
     log.outcome = QStringLiteral("fault: ") + message;
+    return { 500, xmlContentType, SoapCodec::fault(code, message).toStdString(), {}, false };
 }
 
-// A refusal after which the connection closes, so nothing more of this client's is read.
-void refuse(httplib::Response &response, RequestLog &log, int status, const char *reason)
+HttpAnswer plain(int status, const std::string &text)
 {
-    response.status = status;
-    response.set_content(std::string(reason) + "\n", "text/plain");
-    response.set_header("Connection", "close");
-    HttpEngine::closeAfterAnswer();
-    log.outcome = QString::number(status) + u' ' + QLatin1String(reason);
-}
-
-// The body as unpacked, read no further than the limit.
-bool readBody(
-    const httplib::ContentReader &reader, std::string &body, httplib::Response &response, RequestLog &log)
-{
-    bool tooLarge = false;
-    const bool whole = reader([&](const char *data, size_t size) {
-        if (body.size() + size > ServiceLimits::requestBodyBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, size);
-        return true;
-    });
-    if (tooLarge) {
-        refuse(response, log, 413, "request body larger than the limit once unpacked");
-        return false;
-    }
-    if (!whole) {
-        // The library may have named the fault already, e.g. 415 for an unknown encoding.
-        refuse(response, log, response.status >= 400 ? response.status : 400, "request body unreadable");
-        return false;
-    }
-    return true;
+    return { status, "text/plain", text, {}, false };
 }
 
 } // namespace
@@ -89,129 +57,106 @@ HttpService::HttpService(const ServiceSettings &settings, StoreBackend &store)
     : m_operations(settings)
     , m_codec(settings.payloadKey, settings.payloadIV)
     , m_store(store)
-    , m_engine(std::make_unique<HttpEngine>())
-    , m_hub(std::make_unique<ConnectionHub>([this](const std::string &request, const Peer &peer, bool last) {
-        return m_engine->answer(request, peer, last);
-    }))
+    , m_edge(std::make_unique<HttpEdge>([this](const HttpRequest &request) { return answer(request); }))
 {
-    route();
-    m_hub->every(tokenPurgeInterval, [this] { purgeExpiredTokens(); });
+    m_edge->every(tokenPurgeInterval, [this] { purgeExpiredTokens(); });
 }
 
 HttpService::~HttpService() = default;
 
-void HttpService::route()
+bool HttpService::useTls(const QString &certificateFile, const QString &keyFile, QString *error)
 {
-    auto &server = *m_engine;
-    // Measured on loopback: brotli at the library's fixed quality costs about 55 ms per catalogue
-    // answer and saves a quarter (the payload is Base64 of ciphertext); gzip saves as much for about
-    // 1 ms. So only gzip is offered. The request object is the library's own, not a const one.
-    // Methods with a body that nothing here serves are turned away before the library reads it.
-    server.set_pre_routing_handler([](const httplib::Request &q, httplib::Response &r) {
-        if (q.method != "GET" && q.method != "HEAD" && q.method != "POST") {
-            r.status = 405;
-            r.set_header("Allow", "GET, POST");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        auto range = const_cast<httplib::Request &>(q).headers.equal_range("Accept-Encoding");
-        for (auto it = range.first; it != range.second; ++it)
-            it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    std::string why;
+    const bool usable = m_edge->useTls(certificateFile.toStdString(), keyFile.toStdString(), &why);
+    *error = QString::fromStdString(why);
+    return usable;
+}
 
-    // Bodies are read through content readers only, which stop at the limit however the body is
-    // packed; the library's own reading would unpack without one.
-    const std::string path = ClientSettings::servicePath;
-    server.Post(
-        path, [this](const httplib::Request &q, httplib::Response &r, const httplib::ContentReader &read) {
-            RequestLog log(q);
-            std::string body;
-            if (readBody(read, body, r, log))
-                answerSoap(q, body, r, log);
-        });
-    server.Post(
-        ".*", [this](const httplib::Request &q, httplib::Response &r, const httplib::ContentReader &) {
-            answerOther(q, r);
-        });
-    server.Get(path, [this](const httplib::Request &q, httplib::Response &r) { answerDescription(q, r); });
-    server.Get(".*", [this](const httplib::Request &q, httplib::Response &r) { answerOther(q, r); });
+HttpAnswer HttpService::answer(const HttpRequest &request)
+{
+    RequestLog log(request);
+    log.operation = QString::fromStdString(request.method);
+    if (request.path() != ClientSettings::servicePath) {
+        log.outcome = QStringLiteral("404");
+        return plain(404, "not found\n");
+    }
+    if (request.method == "POST")
+        return answerSoap(request, log);
+    return answerDescription(request, log);
 }
 
 bool HttpService::bind(const QString &host, int port)
 {
     m_host = host;
-    return m_hub->bind(host.toStdString(), port);
+    return m_edge->bind(host.toStdString(), port);
 }
 
 QString HttpService::endpointUrl() const
 {
     const QString host = m_host.contains(u':') ? u'[' + m_host + u']' : m_host;
-    return QStringLiteral("http://%1:%2%3")
-        .arg(host)
-        .arg(m_hub->port())
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(m_edge->usesTls() ? QStringLiteral("https") : QStringLiteral("http"), host)
+        .arg(m_edge->port())
         .arg(QLatin1StringView(ClientSettings::servicePath));
 }
 
 bool HttpService::run()
 {
-    return m_hub->run();
+    return m_edge->run();
 }
 
 void HttpService::stop()
 {
-    m_hub->stop();
+    m_edge->stop();
 }
 
 bool HttpService::isRunning() const
 {
-    return m_hub->isRunning();
+    return m_edge->isRunning();
 }
 
-void HttpService::answerSoap(
-    const httplib::Request &request, const std::string &body, httplib::Response &response, RequestLog &log)
+HttpAnswer HttpService::answerSoap(const HttpRequest &request, RequestLog &log)
 {
+    const std::string &body = request.body;
     QString problem;
     const auto call = SoapCodec::read(QByteArray::fromRawData(body.data(), qsizetype(body.size())), &problem);
     if (!call)
-        return sendFault(response, log, QStringLiteral("Client"), problem);
+        return fault(log, QStringLiteral("Client"), problem);
     const Operations::Definition *definition = Operations::find(call->operation);
     if (!definition)
-        return sendFault(response, log, QStringLiteral("Client"), QStringLiteral("unknown operation"));
+        return fault(log, QStringLiteral("Client"), QStringLiteral("unknown operation"));
     log.operation = definition->name;
 
     Operations::Parameters parameters;
     for (const QString &name : definition->parameters) {
         const auto encrypted = call->parameters.constFind(name);
         if (encrypted == call->parameters.cend())
-            return sendFault(
-                response, log, QStringLiteral("Client"), QStringLiteral("parameter %1 missing").arg(name));
+            return fault(log, QStringLiteral("Client"), QStringLiteral("parameter %1 missing").arg(name));
         // Not even decrypted when no value within the limit could be this long.
         const bool fits = encrypted->size() <= ParameterLimits::longestEncrypted(name);
         const std::optional<QString> plain = fits ? m_codec.decryptParameter(*encrypted) : std::nullopt;
         if (!fits || (plain && plain->size() > ParameterLimits::longest(name))) {
-            return sendFault(
-                response, log, QStringLiteral("Client"), QStringLiteral("parameter %1 too long").arg(name));
+            return fault(log, QStringLiteral("Client"), QStringLiteral("parameter %1 too long").arg(name));
         }
         if (!plain) {
-            return sendFault(response, log, QStringLiteral("Client"),
-                QStringLiteral("parameter %1 does not decrypt").arg(name));
+            return fault(
+                log, QStringLiteral("Client"), QStringLiteral("parameter %1 does not decrypt").arg(name));
         }
         parameters.insert(name, *plain);
     }
     if (const QString tooLong = ParameterLimits::firstTooLong(parameters); !tooLong.isEmpty())
-        return sendFault(response, log, QStringLiteral("Client"), QStringLiteral("%1 too long").arg(tooLong));
+        return fault(log, QStringLiteral("Client"), QStringLiteral("%1 too long").arg(tooLong));
 
     try {
-        const Operations::Result result
-            = perform(*definition, parameters, QString::fromStdString(request.remote_addr));
-        response.set_content(
-            SoapCodec::answer(definition->name, m_codec.encryptAnswer(result.answer)).toStdString(),
-            xmlContentType);
+        const Operations::Result result = perform(*definition, parameters, clientOf(request));
         log.outcome = result.outcome;
+        return { 200, xmlContentType,
+            SoapCodec::answer(definition->name, m_codec.encryptAnswer(result.answer)).toStdString(), {},
+            false };
     } catch (const std::exception &error) {
         qCWarning(lcRequests, "%s failed: %s", qUtf8Printable(definition->name), error.what());
-        sendFault(response, log, QStringLiteral("Server"),
-            QStringLiteral("the service could not complete the call"));
+        return fault(
+            log, QStringLiteral("Server"), QStringLiteral("the service could not complete the call"));
     }
 }
 
@@ -239,29 +184,23 @@ Operations::Result HttpService::perform(
     return result;
 }
 
-void HttpService::answerDescription(const httplib::Request &request, httplib::Response &response)
+HttpAnswer HttpService::answerDescription(const HttpRequest &request, RequestLog &log)
 {
-    RequestLog log(request);
-    log.operation = QStringLiteral("GET");
-    if (!request.has_param("wsdl")) {
-        response.status = 405;
-        response.set_header("Allow", "GET, POST");
-        response.set_content(
-            "POST SOAP 1.1 requests here; the service description is at ?wsdl\n", "text/plain");
+    if (!QUrlQuery(QString::fromStdString(request.query())).hasQueryItem(QStringLiteral("wsdl"))) {
         log.outcome = QStringLiteral("405");
-        return;
+        HttpAnswer answer = plain(405, "POST SOAP 1.1 requests here; the service description is at ?wsdl\n");
+        answer.headers.emplace_back("Allow", "GET, POST");
+        return answer;
     }
-    response.set_content(Wsdl::document(endpointUrl()).toStdString(), xmlContentType);
     log.outcome = QStringLiteral("service description");
+    return { 200, xmlContentType, Wsdl::document(endpointUrl()).toStdString(), {}, false };
 }
 
-void HttpService::answerOther(const httplib::Request &request, httplib::Response &response)
+// The one place that names the client a request comes from: the connection's peer. A proxy's
+// X-Forwarded-For (request.forwardedFor, as sent) is not believed here.
+QString HttpService::clientOf(const HttpRequest &request)
 {
-    RequestLog log(request);
-    log.operation = QString::fromStdString(request.method);
-    response.status = 404;
-    response.set_content("not found\n", "text/plain");
-    log.outcome = QStringLiteral("404");
+    return QString::fromStdString(request.peer.address);
 }
 
 void HttpService::purgeExpiredTokens()

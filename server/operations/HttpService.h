@@ -10,22 +10,21 @@
 #include <memory>
 #include <string>
 
-class ConnectionHub;
-class HttpEngine;
+class HttpEdge;
 class RequestLog;
-namespace httplib {
-struct Request;
-struct Response;
-} // namespace httplib
+struct HttpAnswer;
+struct HttpRequest;
 
 // The HTTP side: the SOAP endpoint, its description at ?wsdl, one log line per request. Requests
-// arrive through a ConnectionHub and are answered by an HttpEngine on its workers.
+// arrive whole through the HttpEdge and are answered here on its workers.
 class HttpService
 {
 public:
     HttpService(const ServiceSettings &settings, StoreBackend &store);
     ~HttpService();
 
+    // Serves HTTPS with this certificate chain and key (PEM); false with the reason when unusable.
+    bool useTls(const QString &certificateFile, const QString &keyFile, QString *error);
     // Port 0 picks a free port. False when the address cannot be bound.
     bool bind(const QString &host, int port);
     QString endpointUrl() const;
@@ -35,20 +34,18 @@ public:
     bool isRunning() const;
 
 private:
-    void route();
-    void answerSoap(const httplib::Request &request, const std::string &body, httplib::Response &response,
-        RequestLog &log);
+    HttpAnswer answer(const HttpRequest &request);
+    HttpAnswer answerSoap(const HttpRequest &request, RequestLog &log);
+    static QString clientOf(const HttpRequest &request);
     Operations::Result perform(const Operations::Definition &definition,
         const Operations::Parameters &parameters, const QString &client);
-    void answerDescription(const httplib::Request &request, httplib::Response &response);
-    void answerOther(const httplib::Request &request, httplib::Response &response);
+    HttpAnswer answerDescription(const HttpRequest &request, RequestLog &log);
     void purgeExpiredTokens();
 
     Operations m_operations;
     PayloadCodec m_codec;
     StoreBackend &m_store;
     LoginThrottle m_throttle;
-    std::unique_ptr<HttpEngine> m_engine;
-    std::unique_ptr<ConnectionHub> m_hub;
+    std::unique_ptr<HttpEdge> m_edge;
     QString m_host;
 };

@@ -148,10 +148,11 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming_data()
     QTest::newRow("plain") << LoopbackClient::request(length(good), good) << 200;
     QTest::newRow("chunked") << LoopbackClient::request(chunked, LoopbackClient::chunked(good, 100)) << 200;
     const QByteArray packed = LoopbackClient::packed(good, true);
-    QTest::newRow("gzip") << LoopbackClient::request(length(packed) + gzip, packed) << 200;
+    // No client packs its requests: a content coding is refused before anything is unpacked.
+    QTest::newRow("gzip") << LoopbackClient::request(length(packed) + gzip, packed) << 415;
     QTest::newRow("deflate, chunked") << LoopbackClient::request(
         chunked + deflate, LoopbackClient::chunked(LoopbackClient::packed(good, false), 64))
-                                      << 200;
+                                      << 415;
     QTest::newRow("100-continue") << LoopbackClient::request(length(good) + "Expect: 100-continue\r\n", good)
                                   << 200;
     QTest::newRow("declared length beyond the limit, body never sent")
@@ -161,10 +162,10 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming_data()
         << 413;
     const QByteArray gzipBomb = LoopbackClient::packed(bomb, true);
     QTest::newRow("gzip unpacking beyond the limit")
-        << LoopbackClient::request(length(gzipBomb) + gzip, gzipBomb) << 413;
+        << LoopbackClient::request(length(gzipBomb) + gzip, gzipBomb) << 415;
     QTest::newRow("deflate unpacking beyond the limit, chunked") << LoopbackClient::request(
         chunked + deflate, LoopbackClient::chunked(LoopbackClient::packed(bomb, false), 4096))
-                                                                 << 413;
+                                                                 << 415;
     QTest::newRow("length and chunks together")
         << LoopbackClient::request(length(good) + chunked, LoopbackClient::chunked(good, 100)) << 400;
     QTest::newRow("header lines beyond their limit") << LoopbackClient::request(
