@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <pthread.h>
 #include <thread>
 
@@ -153,6 +154,10 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
 
 int main(int argc, char *argv[])
 {
+    // Request bodies and their decoded text are megabytes each, on any of many worker threads:
+    // from the heap, each thread's arena would keep the most it ever held. Mapped apart, they go
+    // back to the system when freed, so memory follows the requests under way.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     installReleaseLogRules();
     ServiceLog::install();
     QCoreApplication application(argc, argv);

@@ -70,7 +70,7 @@ std::string AnswerBytes::of(const HttpAnswer &answer, bool packed, bool head, bo
     if (isPacked)
         text += "Content-Encoding: gzip\r\n";
     for (const auto &[name, value] : answer.headers)
-        text += name + ": " + value + "\r\n";
+        text.append(name).append(": ").append(value).append("\r\n");
     if (keepAlive) {
         text += "Connection: keep-alive\r\nKeep-Alive: timeout="
             + std::to_string(ServiceLimits::keepAliveIdle.count()) + "\r\n\r\n";

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr std::size_t writeSlice = 64 * 1024;
+constexpr std::size_t writeSlice = std::size_t { 64 } * 1024;
 constexpr std::size_t floorPerWindow
     = ServiceLimits::transferBytesPerSecond * std::size_t(ServiceLimits::transferWindow.count());
 

@@ -73,15 +73,13 @@ RequestReader::Verdict RequestReader::feed(std::string_view bytes)
         consumed += used;
         if (error == http::error::need_more)
             break;
-        if (error == http::error::header_limit)
-            refuse(431, "request header lines larger than the limit");
-        else if (error == http::error::body_limit)
-            refuse(413, "request body larger than the limit");
-        else if (error)
-            refuse(400, "malformed request");
-        else if (parser.is_header_done() && !m_headerChecked && refuseByHeader())
+        if (error) {
+            refuseMalformed(error);
             break;
-        else if (parser.is_done())
+        }
+        if (parser.is_header_done() && !m_headerChecked && refuseByHeader())
+            break;
+        if (parser.is_done())
             m_verdict = Verdict::Complete;
         else if (used == 0)
             break;
@@ -103,6 +101,16 @@ bool RequestReader::headerLinesWellEnded()
         m_headerEnded = m_lastFour == 0x0d0a0d0a;
     }
     return true;
+}
+
+void RequestReader::refuseMalformed(const boost::system::error_code &error)
+{
+    if (error == http::error::header_limit)
+        refuse(431, "request header lines larger than the limit");
+    else if (error == http::error::body_limit)
+        refuse(413, "request body larger than the limit");
+    else
+        refuse(400, "malformed request");
 }
 
 // What the service never serves is turned away before the body is read.

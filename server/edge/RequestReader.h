@@ -2,6 +2,8 @@
 
 #include "HttpExchange.h"
 
+#include <boost/system/error_code.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,7 @@ private:
     void startOver();
     bool headerLinesWellEnded();
     bool refuseByHeader();
+    void refuseMalformed(const boost::system::error_code &error);
     void refuse(int status, std::string reason);
 
     std::size_t m_headerLimit;

@@ -1,5 +1,6 @@
 #include "SoapCodec.h"
 
+#include "ServiceLimits.h"
 #include "Utf8Text.h"
 #include "XmlPreScan.h"
 
@@ -22,6 +23,51 @@ QString refusal(XmlPreScan::Verdict verdict)
         return QStringLiteral("a document type declaration is not allowed");
     }
     return {};
+}
+
+// Whether elements nest deeper than `limit` anywhere in `text`. The XML reader keeps a record
+// per open element, so a body of nothing but start tags would cost far more than its size.
+// Comments, CDATA sections, processing instructions and quoted attribute values are passed over.
+bool nestsDeeperThan(QStringView text, int limit)
+{
+    const auto skipTo = [&text](qsizetype from, QStringView end) {
+        const qsizetype at = text.indexOf(end, from);
+        return at < 0 ? text.size() : at + end.size();
+    };
+    int depth = 0;
+    for (qsizetype i = text.indexOf(u'<'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'<', i)) {
+        const QStringView rest = text.mid(i);
+        if (rest.startsWith(u"</")) {
+            --depth;
+            i = skipTo(i, u">");
+        } else if (rest.startsWith(u"<!--")) {
+            i = skipTo(i + 4, u"-->");
+        } else if (rest.startsWith(u"<![CDATA[")) {
+            i = skipTo(i + 9, u"]]>");
+        } else if (rest.startsWith(u"<?")) {
+            i = skipTo(i + 2, u"?>");
+        } else if (rest.startsWith(u"<!")) {
+            i = skipTo(i + 2, u">");
+        } else {
+            QChar quote;
+            qsizetype end = i + 1;
+            for (; end < text.size(); ++end) {
+                const QChar c = text[end];
+                if (!quote.isNull())
+                    quote = c == quote ? QChar() : quote;
+                else if (c == u'"' || c == u'\'')
+                    quote = c;
+                else if (c == u'>')
+                    break;
+            }
+            if (end >= text.size())
+                return false; // cut off: the XML reader says so
+            if (text[end - 1] != u'/' && ++depth > limit)
+                return true;
+            i = end + 1;
+        }
+    }
+    return false;
 }
 
 bool isSoapElement(const QXmlStreamReader &xml, QLatin1StringView localName)
@@ -103,6 +149,11 @@ std::optional<SoapCall> SoapCodec::read(const QByteArray &body, QString *problem
     const std::optional<QString> text = Utf8Text::decode(body);
     if (!text) {
         *problem = QStringLiteral("the request is not UTF-8 text");
+        return std::nullopt;
+    }
+    // First, since the start-tag scan keeps a record per open element too.
+    if (nestsDeeperThan(*text, ServiceLimits::elementDepth)) {
+        *problem = QStringLiteral("elements nest deeper than %1").arg(ServiceLimits::elementDepth);
         return std::nullopt;
     }
     if (const QString refused = refusal(XmlPreScan::check(*text)); !refused.isEmpty()) {
