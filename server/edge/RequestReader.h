@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,19 +52,22 @@ private:
     struct Parser;
 
     void startOver();
-    bool headerLinesWellEnded();
+    enum class HeaderBlock { Incomplete, Whole, Malformed, TooLarge };
+    HeaderBlock scanHeaderBlock();
     bool refuseByHeader();
     void refuseMalformed(const boost::system::error_code &error);
+    std::optional<std::size_t> chunkPiece(std::string_view rest);
     void refuse(int status, std::string reason);
 
     std::size_t m_headerLimit;
     std::size_t m_bodyLimit;
     std::unique_ptr<Parser> m_parser;
     std::string m_pending;
-    // The scan for bare CR and LF in the header lines, which Beast would see differently
-    // depending on how the bytes are split.
+    // The scan for the end of the header block and for bare CR or LF in it, which Beast would
+    // read differently depending on how the bytes are split.
     std::size_t m_scanned = 0;
     std::uint32_t m_lastFour = 0;
+    bool m_sawText = false;
     bool m_headerEnded = false;
     Verdict m_verdict = Verdict::Incomplete;
     bool m_started = false;

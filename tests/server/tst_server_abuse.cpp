@@ -282,6 +282,10 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming_data()
     QTest::newRow("deflate unpacking beyond the limit, chunked") << LoopbackClient::request(
         chunked + deflate, LoopbackClient::chunked(LoopbackClient::packed(bomb, false), 4096))
                                                                  << 415;
+    // Read as a header by a lenient parser, the body would run as a second request.
+    QTest::newRow("white space before the colon")
+        << LoopbackClient::request("Content-Length : " + QByteArray::number(good.size()) + "\r\n", good)
+        << 400;
     QTest::newRow("length and chunks together")
         << LoopbackClient::request(length(good) + chunked, LoopbackClient::chunked(good, 100)) << 400;
     QTest::newRow("header lines beyond their limit") << LoopbackClient::request(

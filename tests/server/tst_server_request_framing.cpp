@@ -83,6 +83,12 @@ void ServerRequestFramingTest::verdicts_data()
     // Obsolete line folding is joined with a space, as RFC 9112 allows.
     QTest::newRow("a folded header line")
         << post + "Content-Length:\r\n 5\r\n\r\nhello" << QStringList { "POST /p 5" };
+    QTest::newRow("a chunk extension") << post + "Transfer-Encoding: chunked\r\n\r\n1;a=b\r\nx\r\n0\r\n\r\n"
+                                       << QStringList { "400" };
+    QTest::newRow("a trailer") << post + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\nX-T: 1\r\n\r\n"
+                               << QStringList { "400" };
+    QTest::newRow("a bare LF after a chunk") << post + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\n0\r\n\r\n"
+                                             << QStringList { "400" };
     QTest::newRow("a chunk size in error") << post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n"
                                            << QStringList { "400" };
     QTest::newRow("content coding") << post + "Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\nx"
