@@ -474,9 +474,10 @@ void ServerAbuseTest::honestLoginsHoldUpUnderEachAttack()
             qPrintable(QStringLiteral("p99 %1 ms quiet, %2 ms attacked").arg(p99(quiet)).arg(p99(attacked))));
     }
     // What one address can make the service hold: its share of the request bytes, with the
-    // reading of each request bounded in depth.
-    QVERIFY2(peakGrowthKiB < qint64(ServiceLimits::bufferedRequestBytesPerAddress / 1024) * 3,
-        qPrintable(QStringLiteral("peak grew by %1 MiB").arg(peakGrowthKiB / 1024)));
+    // reading of each request bounded in depth. (The sanitizers keep freed memory a while.)
+    if (timesChecked)
+        QVERIFY2(peakGrowthKiB < qint64(ServiceLimits::bufferedRequestBytesPerAddress / 1024) * 3,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(peakGrowthKiB / 1024)));
 }
 
 void ServerAbuseTest::stopsPromptlyUnderAttack()
