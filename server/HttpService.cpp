@@ -1,5 +1,7 @@
 #include "HttpService.h"
 
+#include "AgentStore.h"
+#include "ClientAddress.h"
 #include "ClientSettings.h"
 #include "ConnectionHub.h"
 #include "HttpEngine.h"
@@ -14,13 +16,36 @@
 
 Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 
+namespace {
+
+// Every X-Forwarded-For line of the request, in order, as one list.
+QString forwardedFor(const httplib::Request &request)
+{
+    QStringList values;
+    const auto range = request.headers.equal_range("X-Forwarded-For");
+    for (auto it = range.first; it != range.second; ++it)
+        values.append(QString::fromStdString(it->second));
+    return values.join(u',');
+}
+
+QString clientOf(const httplib::Request &request, const QString &trustedProxy)
+{
+    return ClientAddress::of(
+        QString::fromStdString(request.remote_addr), forwardedFor(request), trustedProxy);
+}
+
+} // namespace
+
 // One line per request: the client's address, the operation and its outcome, never a value.
 class RequestLog
 {
 public:
-    explicit RequestLog(const httplib::Request &request)
+    RequestLog(const httplib::Request &request, const QString &client)
         : m_client(QString::fromStdString(Peer::text(request.remote_addr, request.remote_port)))
     {
+        // Behind the trusted proxy, the client it names first.
+        if (client != ClientAddress::of(QString::fromStdString(request.remote_addr), {}, {}))
+            m_client = client + QStringLiteral(" via ") + m_client;
         m_timer.start();
     }
     ~RequestLog()
@@ -85,10 +110,24 @@ bool readBody(
 
 } // namespace
 
+namespace {
+
+// Every login costs the largest work factor in use, so the budget is counted in such hashes.
+double loginHashesPerSecond(const ServiceSettings &settings, ServiceStore &store)
+{
+    const ConnectionPool::Lease connection = store.borrow();
+    return HashBudget::measuredRate(
+        std::max(settings.pbkdf2Iterations, AgentStore(*connection).largestWorkFactor()));
+}
+
+} // namespace
+
 HttpService::HttpService(const ServiceSettings &settings, ServiceStore &store)
     : m_operations(settings)
     , m_codec(settings.payloadKey, settings.payloadIV)
     , m_store(store)
+    , m_logins(m_operations, store, loginHashesPerSecond(settings, store))
+    , m_trustedProxy(settings.trustedProxy)
     , m_engine(std::make_unique<HttpEngine>())
     , m_hub(std::make_unique<ConnectionHub>([this](const std::string &request, const Peer &peer, bool last) {
         return m_engine->answer(request, peer, last);
@@ -124,7 +163,7 @@ void HttpService::route()
     const std::string path = ClientSettings::servicePath;
     server.Post(
         path, [this](const httplib::Request &q, httplib::Response &r, const httplib::ContentReader &read) {
-            RequestLog log(q);
+            RequestLog log(q, clientOf(q, m_trustedProxy));
             std::string body;
             if (readBody(read, body, r, log))
                 answerSoap(q, body, r, log);
@@ -202,8 +241,7 @@ void HttpService::answerSoap(
         return sendFault(response, log, QStringLiteral("Client"), QStringLiteral("%1 too long").arg(tooLong));
 
     try {
-        const Operations::Result result
-            = perform(*definition, parameters, QString::fromStdString(request.remote_addr));
+        const Operations::Result result = perform(*definition, parameters, clientOf(request, m_trustedProxy));
         response.set_content(
             SoapCodec::answer(definition->name, m_codec.encryptAnswer(result.answer)).toStdString(),
             xmlContentType);
@@ -215,33 +253,18 @@ void HttpService::answerSoap(
     }
 }
 
-// A throttled login is answered at once, like a wrong password, and costs no work.
 Operations::Result HttpService::perform(
     const Operations::Definition &definition, const Operations::Parameters &parameters, const QString &client)
 {
-    const bool login = definition.name == u"login";
-    const QString phone = parameters.value(QStringLiteral("opPhone"));
-    if (login && !m_throttle.begin(phone, client))
-        return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
-    Operations::Result result;
-    try {
-        const ConnectionPool::Lease connection = m_store.borrow();
-        result = m_operations.run(definition, *connection, parameters);
-    } catch (...) {
-        if (login)
-            m_throttle.end(phone, client, LoginThrottle::Outcome::Abandoned);
-        throw;
-    }
-    if (login) {
-        m_throttle.end(phone, client,
-            result.credentialsRefused ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
-    }
-    return result;
+    if (definition.name == u"login")
+        return m_logins.run(definition, parameters, client);
+    const ConnectionPool::Lease connection = m_store.borrow();
+    return m_operations.run(definition, *connection, parameters);
 }
 
 void HttpService::answerDescription(const httplib::Request &request, httplib::Response &response)
 {
-    RequestLog log(request);
+    RequestLog log(request, clientOf(request, m_trustedProxy));
     log.operation = QStringLiteral("GET");
     if (!request.has_param("wsdl")) {
         response.status = 405;
@@ -257,7 +280,7 @@ void HttpService::answerDescription(const httplib::Request &request, httplib::Re
 
 void HttpService::answerOther(const httplib::Request &request, httplib::Response &response)
 {
-    RequestLog log(request);
+    RequestLog log(request, clientOf(request, m_trustedProxy));
     log.operation = QString::fromStdString(request.method);
     response.status = 404;
     response.set_content("not found\n", "text/plain");
@@ -274,5 +297,9 @@ void HttpService::purgeExpiredTokens()
     } catch (const std::exception &error) {
         qCWarning(lcRequests, "expired tokens not purged: %s", error.what());
     }
-    m_throttle.forgetOld();
+    try {
+        m_logins.forgetOld();
+    } catch (const std::exception &error) {
+        qCWarning(lcRequests, "old login failures not dropped: %s", error.what());
+    }
 }

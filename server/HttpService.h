@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LoginThrottle.h"
 #include "Operations.h"
 #include "PayloadCodec.h"
 #include "ServiceStore.h"
+#include "ThrottledLogin.h"
 
 #include <QString>
 
@@ -47,7 +47,8 @@ private:
     Operations m_operations;
     PayloadCodec m_codec;
     ServiceStore &m_store;
-    LoginThrottle m_throttle;
+    ThrottledLogin m_logins;
+    QString m_trustedProxy;
     std::unique_ptr<HttpEngine> m_engine;
     std::unique_ptr<ConnectionHub> m_hub;
     QString m_host;

@@ -1,5 +1,6 @@
 #include "PostgresStore.h"
 
+#include "LoginFailureStore.h"
 #include "PostgresConnection.h"
 
 namespace {
@@ -97,6 +98,8 @@ void PostgresStore::createSchema(const Filler &fillNew)
     StoreTransaction transaction(connection);
     connection.exec(schemaLock);
     connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    // Also in databases made before it.
+    connection.exec(LoginFailureStore::tableSql);
     auto version = connection.prepare("SELECT version FROM schema_version");
     const bool made = version->step();
     const std::int64_t current = made ? version->integer(0) : 0;

@@ -111,6 +111,7 @@ private slots:
     void stopsPromptlyUnderAttack();
     void guessingSlowsOnlyTheGuesser();
     void concurrentLoginsFromOneAddressPass();
+    void trustedProxyNamesTheClient();
     void loginCostHidesWhoExists();
 
 private:
@@ -394,6 +395,33 @@ void ServerAbuseTest::concurrentLoginsFromOneAddressPass()
     for (std::thread &thread : threads)
         thread.join();
     QCOMPARE(accepted.load(), clients);
+}
+
+// Behind a reverse proxy every request comes from the proxy: the client it names is throttled,
+// not the proxy, and no other peer can name a client.
+void ServerAbuseTest::trustedProxyNamesTheClient()
+{
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.extraArguments = QStringList { "--trusted-proxy", "127.0.0.7" };
+    ServiceUnderTest service(options);
+    QVERIFY2(service.isReady(), qPrintable(service.errorText()));
+    const QByteArray guesser = "X-Forwarded-For: 198.51.100.1\r\n";
+    const QByteArray other = "X-Forwarded-For: 203.0.113.9, 198.51.100.2\r\n";
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!service.loginFrom("127.0.0.7", phone, "guess", guesser));
+    QVERIFY(!service.loginFrom("127.0.0.7", phone, password, guesser));
+    QVERIFY(service.loginFrom("127.0.0.7", phone, password, other));
+    // From a peer not trusted the header names nobody: that peer is the client.
+    QVERIFY(service.loginFrom("127.0.0.8", phone, password, guesser));
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!service.loginFrom("127.0.0.8", phone, "guess", other));
+    QVERIFY(!service.loginFrom("127.0.0.8", phone, password, guesser));
+    QVERIFY(service.loginFrom("127.0.0.7", phone, password, other));
+
+    const QString log = QString::fromUtf8(service.log());
+    QVERIFY(log.contains(
+        QRegularExpression(R"(198\.51\.100\.1 via 127\.0\.0\.7:\d+ login refused \(throttled\))")));
+    QVERIFY(log.contains(QRegularExpression(R"( 127\.0\.0\.8:\d+ login refused \(throttled\))")));
 }
 
 void ServerAbuseTest::loginCostHidesWhoExists()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "HashBudget.h"
+#include "LoginThrottle.h"
+#include "Operations.h"
+#include "ServiceStore.h"
+
+#include <QString>
+
+// A login as the service runs it: first the throttle (failures in the store, for every instance
+// alike), then a hash from this instance's budget, then the password check, and the outcome back
+// to the throttle. Refusals without a check answer at once, like a wrong password, and cost no hash.
+class ThrottledLogin
+{
+public:
+    ThrottledLogin(const Operations &operations, ServiceStore &store, double hashesPerSecond);
+
+    // `client` is the client's address (ClientAddress::of).
+    Operations::Result run(
+        const Operations::Definition &login, const Operations::Parameters &parameters, const QString &client);
+    void forgetOld();
+
+private:
+    const Operations &m_operations;
+    ServiceStore &m_store;
+    HashBudget m_budget;
+};
