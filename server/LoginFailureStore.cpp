@@ -9,30 +9,27 @@ const char *const LoginFailureStore::tableSql = "CREATE TABLE IF NOT EXISTS logi
                                                 " subject TEXT PRIMARY KEY NOT NULL,"
                                                 " last_login BIGINT NOT NULL)";
 
-QHash<QString, LoginFailureStore::Record> LoginFailureStore::read(
-    const QStringList &subjects, std::int64_t since)
+LoginFailureStore::Reading LoginFailureStore::read(const std::array<QString, 3> &subjects, std::int64_t since)
 {
-    QHash<QString, Record> records;
     auto query = m_connection.prepare(
-        "SELECT failures, last_failure, blocked_until FROM login_failures WHERE subject = ?1");
-    for (const QString &subject : subjects) {
-        query->reset();
-        query->bind(1, subject);
-        Record record;
-        if (query->step()) {
-            record.failures = query->integer(1) < since ? 0 : query->integer(0);
-            record.blockedUntil = query->integer(2);
+        "SELECT subject, failures, last_failure, blocked_until, 0 FROM login_failures"
+        " WHERE subject IN (?1, ?2, ?3)"
+        " UNION ALL SELECT subject, 0, last_login, 0, 1 FROM login_known WHERE subject = ?1");
+    for (int i = 0; i < int(subjects.size()); ++i)
+        query->bind(i + 1, subjects.at(std::size_t(i)));
+    Reading reading;
+    for (const QString &subject : subjects)
+        reading.records.insert(subject, Record {});
+    while (query->step()) {
+        if (query->integer(4) == 1) {
+            reading.lastLogin = query->integer(2);
+            continue;
         }
-        records.insert(subject, record);
+        Record &record = reading.records[query->text(0)];
+        record.failures = query->integer(2) < since ? 0 : query->integer(1);
+        record.blockedUntil = query->integer(3);
     }
-    return records;
-}
-
-std::int64_t LoginFailureStore::lastLogin(const QString &subject)
-{
-    auto query = m_connection.prepare("SELECT last_login FROM login_known WHERE subject = ?1");
-    query->bind(1, subject);
-    return query->step() ? query->integer(0) : 0;
+    return reading;
 }
 
 void LoginFailureStore::rememberLogin(const QString &subject, std::int64_t now)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 // Failed logins per subject (an agent, an address group, or the two together), and the address
@@ -31,10 +32,14 @@ public:
         : m_connection(connection)
     { }
 
-    // The records of the subjects; failures last added before `since` do not count.
-    QHash<QString, Record> read(const QStringList &subjects, std::int64_t since);
-    // When the subject last logged in; 0 for never.
-    std::int64_t lastLogin(const QString &subject);
+    struct Reading
+    {
+        QHash<QString, Record> records; // every subject asked for, absent ones zero
+        std::int64_t lastLogin = 0; // of the first subject; 0 for never
+    };
+    // The records of three subjects and when the first last logged in, in one round trip;
+    // failures last added before `since` do not count.
+    Reading read(const std::array<QString, 3> &subjects, std::int64_t since);
 
     // The statements below change the store: run them inside StoreConnection::write.
     // Adds one failure (restarting the count when the last one was before `since`); gives the count.

@@ -59,8 +59,8 @@ LoginThrottle::Attempt LoginThrottle::begin(
     const QString pair = pairSubject(phone, group);
     const QString address = groupSubject(group);
     const QString agent = agentSubject(phone);
-    const auto records = LoginFailureStore(db).read({ pair, address, agent }, now - milliseconds(memory));
-    const std::int64_t lastLogin = LoginFailureStore(db).lastLogin(pair);
+    const auto [records, lastLogin]
+        = LoginFailureStore(db).read({ pair, address, agent }, now - milliseconds(memory));
     Attempt attempt;
     attempt.m_phone = phone;
     attempt.m_group = group;
@@ -114,6 +114,8 @@ void LoginThrottle::end(StoreConnection &db, const Attempt &attempt, Outcome out
     // Remembered once a day at most, so that most logins write nothing here.
     if (outcome == Outcome::Accepted && attempt.m_knownLately && attempt.m_claimed.isEmpty()
         && !attempt.m_pairFailed)
+        return;
+    if (outcome == Outcome::Abandoned && attempt.m_claimed.isEmpty())
         return;
     db.write([&](StoreConnection &writer) {
         LoginFailureStore failures(writer);
