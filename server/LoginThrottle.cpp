@@ -59,8 +59,10 @@ LoginThrottle::Attempt LoginThrottle::begin(
     const QString pair = pairSubject(phone, group);
     const QString address = groupSubject(group);
     const QString agent = agentSubject(phone);
-    const auto [records, lastLogin]
+    const LoginFailureStore::Reading reading
         = LoginFailureStore(db).read({ pair, address, agent }, now - milliseconds(memory));
+    const auto &records = reading.records;
+    const std::int64_t lastLogin = reading.lastLogin;
     Attempt attempt;
     attempt.m_phone = phone;
     attempt.m_group = group;

@@ -254,6 +254,7 @@ void rotating(const Run &run)
     // 64 guesses at once from one fresh address.
     {
         std::vector<std::thread> burst;
+        burst.reserve(64);
         for (int i = 0; i < 64; ++i)
             burst.emplace_back([&] { call(service, login(phone, "guess"), "127.0.0.50"); });
         for (std::thread &thread : burst)
@@ -267,6 +268,7 @@ void rotating(const Run &run)
     std::atomic<bool> stop = false;
     std::atomic<int> answered = 0;
     std::vector<std::thread> threads;
+    threads.reserve(guessers);
     for (int g = 0; g < guessers; ++g) {
         threads.emplace_back([&, g] {
             for (int n = 0; !stop && n < 1000000; ++n) {
