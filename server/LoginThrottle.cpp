@@ -67,8 +67,9 @@ LoginThrottle::Attempt LoginThrottle::begin(
     attempt.m_phone = phone;
     attempt.m_group = group;
     attempt.m_knownLately = lastLogin >= now - milliseconds(std::chrono::hours(24));
-    attempt.m_clean = lastLogin >= now - LoginFailureStore::knownFor
-        || (records.value(agent).failures == 0 && records.value(address).failures == 0);
+    attempt.m_known = lastLogin >= now - LoginFailureStore::knownFor;
+    attempt.m_clean
+        = attempt.m_known || (records.value(agent).failures == 0 && records.value(address).failures == 0);
 
     // Within the free failures, concurrent logins (an office behind one address) are not held
     // back; beyond them, one attempt at a time once the window is over.

@@ -43,6 +43,8 @@ public:
         // From an address the agent logged in from lately, or with no recent failures of the
         // agent or the address.
         bool clean() const { return m_clean; }
+        // The agent logged in from this address group lately.
+        bool known() const { return m_known; }
 
     private:
         friend class LoginThrottle;
@@ -51,6 +53,7 @@ public:
         QStringList m_claimed;
         bool m_admitted = false;
         bool m_clean = false;
+        bool m_known = false;
         bool m_knownLately = false; // logged in from there within the last day
         bool m_pairFailed = false;
     };

@@ -4,12 +4,36 @@
 #include "PasswordHasher.h"
 #include "ServiceLimits.h"
 
+#include <optional>
+
 ThrottledLogin::ThrottledLogin(const Operations &operations, ServiceStore &store, double hashesPerSecond)
     : m_operations(operations)
     , m_store(store)
     // Half the workers may wait for a hash; the others keep serving everything else.
     , m_budget(hashesPerSecond, HashBudget::reserved, ServiceLimits::workerThreads / 2)
+    , m_checking(LoginThrottle::freeFailuresPerAddress, ServiceLimits::workerThreads / 2)
 { }
+
+namespace {
+
+// Gives a turn back however the login ends.
+class TurnHeld
+{
+public:
+    TurnHeld(CheckingLogins &checking, QString group)
+        : m_checking(checking)
+        , m_group(std::move(group))
+    { }
+    ~TurnHeld() { m_checking.leave(m_group); }
+    TurnHeld(const TurnHeld &) = delete;
+    TurnHeld &operator=(const TurnHeld &) = delete;
+
+private:
+    CheckingLogins &m_checking;
+    QString m_group;
+};
+
+} // namespace
 
 Operations::Result ThrottledLogin::run(
     const Operations::Definition &login, const Operations::Parameters &parameters, const QString &client)
@@ -22,15 +46,35 @@ Operations::Result ThrottledLogin::run(
     const QString group = AddressGroup::of(client);
     // The store's connection is given back while waiting for a hash, so that waiting logins do
     // not hold every database session.
-    const LoginThrottle::Attempt attempt = [&] {
+    const auto begin = [&] {
         const ConnectionPool::Lease connection = m_store.borrow();
         return LoginThrottle::begin(*connection, phone, group, LoginThrottle::now());
-    }();
-    if (!attempt.admitted())
-        return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
-    if (!m_budget.take(attempt.clean(), HashBudget::longestWait)) {
+    };
+    const auto abandon = [&](const LoginThrottle::Attempt &attempt) {
         const ConnectionPool::Lease connection = m_store.borrow();
         LoginThrottle::end(*connection, attempt, LoginThrottle::Outcome::Abandoned, LoginThrottle::now());
+    };
+    LoginThrottle::Attempt attempt = begin();
+    if (!attempt.admitted())
+        return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
+    std::optional<TurnHeld> turn;
+    if (!attempt.known()) {
+        const CheckingLogins::Turn taken = m_checking.enter(group, HashBudget::longestWait);
+        if (taken == CheckingLogins::Turn::None) {
+            abandon(attempt);
+            return Operations::refusedLogin(QStringLiteral("refused (busy)"));
+        }
+        turn.emplace(m_checking, group);
+        // The logins before this one may have failed meanwhile.
+        if (taken == CheckingLogins::Turn::AfterWaiting) {
+            abandon(attempt);
+            attempt = begin();
+            if (!attempt.admitted())
+                return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
+        }
+    }
+    if (!m_budget.take(attempt.clean(), HashBudget::longestWait)) {
+        abandon(attempt);
         return Operations::refusedLogin(QStringLiteral("refused (busy)"));
     }
     const ConnectionPool::Lease connection = m_store.borrow();

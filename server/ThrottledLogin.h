@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckingLogins.h"
 #include "HashBudget.h"
 #include "LoginThrottle.h"
 #include "Operations.h"
@@ -8,8 +9,9 @@
 #include <QString>
 
 // A login as the service runs it: first the throttle (failures in the store, for every instance
-// alike), then a hash from this instance's budget, then the password check, and the outcome back
-// to the throttle. Refusals without a check answer at once, like a wrong password, and cost no hash.
+// alike), then, from an address new to the agent, a turn among the address's logins being
+// checked, then a hash from this instance's budget, then the password check, and the outcome
+// back to the throttle. Refusals without a check answer at once, like a wrong password, and cost no hash.
 class ThrottledLogin
 {
 public:
@@ -24,4 +26,5 @@ private:
     const Operations &m_operations;
     ServiceStore &m_store;
     HashBudget m_budget;
+    CheckingLogins m_checking;
 };
