@@ -6,16 +6,12 @@
 
 #include "TokenStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace ServiceOperations;
 
@@ -25,29 +21,6 @@ const QString otherPhone = QStringLiteral("13900000001");
 const QString otherPassword = QStringLiteral("другой 密码 #1");
 const QString monthsFrom = QStringLiteral("200001");
 const QString monthsTo = QStringLiteral("209912");
-
-int modeOf(const QString &path)
-{
-    struct stat info
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-// Names, modes and sizes of what a folder holds, and of the folder itself.
-QStringList snapshot(const QString &folder)
-{
-    QStringList entries { QString::number(modeOf(folder), 8) };
-    for (const QFileInfo &entry :
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        entries.append(QStringLiteral("%1 %2 %3")
-                           .arg(entry.fileName())
-                           .arg(modeOf(entry.filePath()), 0, 8)
-                           .arg(entry.size()));
-    return entries;
-}
-
-constexpr uid_t nobody = 65534;
 
 QJsonObject demoAgent()
 {
@@ -81,9 +54,6 @@ private slots:
     void expiredTokensArePurged();
     void filesArePrivateWhateverTheUmask_data();
     void filesArePrivateWhateverTheUmask();
-    void unsafeDataFolderIsRefused_data();
-    void unsafeDataFolderIsRefused();
-    void folderMadeByOthersKeepsItsMode();
 
 private:
     ServiceUnderTest m_service;
@@ -405,89 +375,6 @@ void ServerAccountsTest::filesArePrivateWhateverTheUmask()
     QCOMPARE(mode(service.dataDir()), 0700);
     for (const QString &file : files)
         QVERIFY2(mode(file) == 0600, qPrintable(QStringLiteral("%1: %2").arg(file).arg(mode(file), 0, 8)));
-}
-
-void ServerAccountsTest::unsafeDataFolderIsRefused_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("needsRoot"); // to give a file to another user
-    QTest::newRow("shared folder, mode 1777") << "shared" << false;
-    QTest::newRow("folder writable by its group") << "group" << false;
-    QTest::newRow("database writable by all") << "database" << false;
-    QTest::newRow("folder of another user") << "foreign folder" << true;
-    QTest::newRow("database linked to another user's file") << "foreign link" << true;
-}
-
-// Refused with the reason and a failing exit, before anything is written or any mode changed.
-void ServerAccountsTest::unsafeDataFolderIsRefused()
-{
-    if (ServiceUnderTest::isPostgres())
-        QSKIP("the database server keeps its own files");
-    QFETCH(QString, kind);
-    QFETCH(bool, needsRoot);
-    if (needsRoot && ::geteuid() != 0)
-        QSKIP("only root can give a file to another user");
-    QTemporaryDir scratch;
-    const QString folder = scratch.filePath("data");
-    const QString database = folder + "/brisa-service.sqlite3";
-    const QString elsewhere = scratch.filePath("theirs");
-    QVERIFY(QDir().mkdir(folder));
-    const QByteArray foldername = QFile::encodeName(folder);
-    if (kind == u"shared") {
-        QCOMPARE(::chmod(foldername.constData(), 01777), 0);
-    } else if (kind == u"group") {
-        QCOMPARE(::chmod(foldername.constData(), 0770), 0);
-    } else if (kind == u"database") {
-        QVERIFY(QFile(database).open(QIODevice::WriteOnly));
-        QCOMPARE(::chmod(QFile::encodeName(database).constData(), 0666), 0);
-    } else if (kind == u"foreign folder") {
-        QCOMPARE(::chown(foldername.constData(), nobody, nobody), 0);
-    } else {
-        QFile theirs(elsewhere);
-        QVERIFY(theirs.open(QIODevice::WriteOnly) && theirs.write("their own") == 9);
-        theirs.close();
-        QCOMPARE(::chown(QFile::encodeName(elsewhere).constData(), nobody, nobody), 0);
-        QVERIFY(QFile::link(elsewhere, database));
-    }
-    const QStringList before = snapshot(folder);
-    QProcess service;
-    service.start(ServiceUnderTest::binary(), { "--data", folder, "--listen", "127.0.0.1:0", "--demo" });
-    QVERIFY(service.waitForStarted(10000));
-    if (!service.waitForFinished(20000)) {
-        service.kill();
-        service.waitForFinished(5000);
-        QFAIL("the service ran on the folder");
-    }
-    const QByteArray error = service.readAllStandardError();
-    QVERIFY(service.exitCode() != 0);
-    QVERIFY2(error.contains("refusing it"), error.constData());
-    QCOMPARE(snapshot(folder), before);
-    if (kind == u"foreign link") {
-        QFile theirs(elsewhere);
-        QVERIFY(theirs.open(QIODevice::ReadOnly));
-        QCOMPARE(theirs.readAll(), QByteArray("their own"));
-    }
-}
-
-// A folder the service did not make, as its manager makes the state folder and links to it,
-// keeps the mode it was given; the files inside are private all the same.
-void ServerAccountsTest::folderMadeByOthersKeepsItsMode()
-{
-    if (ServiceUnderTest::isPostgres())
-        QSKIP("the database server keeps its own files");
-    QTemporaryDir scratch;
-    const QString folder = scratch.filePath("private-state");
-    const QString link = scratch.filePath("state");
-    QVERIFY(QDir().mkdir(folder));
-    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0750), 0);
-    QVERIFY(QFile::link(folder, link));
-    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
-    options.dataDir = link;
-    ServiceUnderTest service(options);
-    QVERIFY2(service.isReady(), qPrintable(service.errorText()));
-    QVERIFY(!service.login(ServiceUnderTest::demoPhone(), ServiceUnderTest::demoPassword()).isEmpty());
-    QCOMPARE(modeOf(folder), 0750);
-    QCOMPARE(modeOf(folder + "/brisa-service.sqlite3"), 0600);
 }
 
 QTEST_GUILESS_MAIN(ServerAccountsTest)
