@@ -7,6 +7,7 @@
 #include "PasswordLine.h"
 #include "PublicationRepository.h"
 #include "RecommendationRepository.h"
+#include "Utf8Text.h"
 #include "VersionCheck.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int usageError = 2;
+// Hundreds of times the shipped catalogue; every client downloads it whole.
+constexpr qint64 largestCatalogueFile = qint64(16) * 1024 * 1024;
 
 int fail(const QString &message, int code = 1)
 {
@@ -64,10 +67,16 @@ int AdminCommands::agentSet(const CommandLine &line, StoreSession &db, const Ser
         return fail(QStringLiteral("--phone must be 11 digits starting with 1"), usageError);
     AgentRepository agents(db);
     const bool isNew = !agents.exists(phone);
-    const std::optional<QString> password
+    const std::optional<QByteArray> typed
         = PasswordLine::read(QStringLiteral("Password for %1: ").arg(phone));
-    if (!password)
+    if (!typed)
         return fail(QStringLiteral("no password line on standard input"));
+    // Logins arrive as strict UTF-8; a password read any other way could never be typed.
+    const std::optional<QString> password = Utf8Text::decode(*typed);
+    if (!password)
+        return fail(QStringLiteral("the password is not valid UTF-8; nothing changed"));
+    if (!PasswordHasher::isAcceptable(*password))
+        return fail(QStringLiteral("the password may not contain a NUL character; nothing changed"));
     if (password->isEmpty() && isNew)
         return fail(QStringLiteral("a new agent needs a password"));
     // Logins refuse longer passwords, so such an agent could never log in.
@@ -109,7 +118,14 @@ int AdminCommands::catalogueImport(const CommandLine &line, StoreSession &db)
         QFile file(line.value("file"));
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-        json = file.readAll();
+        // Read no further than the limit, whatever the file is (/dev/zero has no end).
+        json = file.read(largestCatalogueFile + 1);
+        if (json.size() > largestCatalogueFile)
+            return fail(QStringLiteral("%1 is larger than %2 MiB; catalogue not imported")
+                            .arg(file.fileName())
+                            .arg(largestCatalogueFile / (qint64(1024) * 1024)));
+        if (file.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     } else {
         json = DemoSeeder::readResource(DemoSeeder::catalogueResource());
     }

@@ -11,8 +11,8 @@ QSet<QString> CommandLine::allowedOptions(const QString &command)
 {
     QSet<QString> allowed { "data", "database" };
     if (command.isEmpty())
-        allowed.unite(QSet<QString> {
-            "listen", "pbkdf2-iterations", "token-days", "database-connections", "tls-cert", "tls-key" });
+        allowed.unite(QSet<QString> { "listen", "pbkdf2-iterations", "token-days", "database-connections",
+            "tls-cert", "tls-key", "trusted-proxy" });
     else if (command == u"agent-set")
         allowed.unite(QSet<QString> {
             "phone", "name", "status", "type", "city", "county", "channel", "pbkdf2-iterations" });
@@ -50,6 +50,10 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
             line.help = true;
             continue;
         }
+        if (name == u"version") {
+            line.version = true;
+            continue;
+        }
         if (name == u"demo") {
             line.demo = true;
             continue;
@@ -74,7 +78,7 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments, QStr
         line.command = words.takeFirst();
     line.positional = words;
     line.options = options;
-    if (line.help)
+    if (line.help || line.version)
         return line;
     if (!isKnownCommand(line.command)) {
         *error = QStringLiteral("unknown command %1").arg(line.command);
@@ -132,7 +136,7 @@ QString CommandLine::helpText(const QString &demoPhone, const QString &demoPassw
     QString text = QStringLiteral(R"(Usage:
   brisa-service (--data DIR | --database CONNECTION) [--listen HOST:PORT] [--demo]
                 [--pbkdf2-iterations N] [--token-days N] [--database-connections N]
-                [--tls-cert FILE --tls-key FILE]
+                [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDRESS]
   brisa-service SUBCOMMAND (--data DIR | --database CONNECTION) [options]
 
 The development instance of the platform's phone interface: SOAP 1.1 over HTTP at
@@ -147,7 +151,8 @@ Every command takes one of:
 
 Running the service:
   --listen HOST:PORT       address to serve on; default 127.0.0.1:8080; port 0 picks a free port.
-                           Prints "brisa-service listening on URL" once ready; stops on SIGTERM/SIGINT.
+                           Prints "brisa-service listening on URL" once ready; stops on SIGTERM/SIGINT
+                           with "brisa-service stopped". Every line it writes starts with its UTC time.
   --tls-cert FILE          serve HTTPS (TLS 1.2 or later) with this certificate chain (PEM, the
                            server's certificate first) and --tls-key FILE, its private key (PEM);
                            without them, plain HTTP
@@ -160,18 +165,22 @@ Running the service:
   --token-days N           days a login token stays valid (default 30; 0: tokens expire at once)
   --database-connections N connections to the PostgreSQL database at most (default 10); requests
                            beyond them wait for one
+  --trusted-proxy ADDRESS  the reverse proxy in front: requests from ADDRESS are taken to come from
+                           the last address in their X-Forwarded-For header (logins are throttled
+                           by it); from any other peer that header is ignored
 
 Subcommands (they may run while the service runs):
   agent-set --phone P [--name T] [--status T] [--type T] [--city T] [--county T] [--channel T]
             [--pbkdf2-iterations N]
       Registers agent P (11 digits starting with 1) or updates the given fields. The password is
-      read as one line from standard input, never from the command line; for an existing agent an
-      empty line keeps the password. A new password ends the agent's login sessions.
+      read as one line of UTF-8 without NUL characters from standard input, never from the command
+      line; for an existing agent an empty line keeps the password. A new password ends the agent's login sessions.
   bank-set --phone P --holder NAME --bank BANK --account NUMBER
       Registers or replaces the bank account of agent P.
   catalogue-import [--file F]
       Replaces the catalogue and the hot list with F, a JSON document
-      {"busiInfo":[...],"busiHotInfo":[...]}; default: the catalogue built into this program.
+      {"busiInfo":[...],"busiHotInfo":[...]} of at most 16 MiB; default: the catalogue built into
+      this program.
       Clients hear about it only after publish-catalogue / publish-hotlist.
   publish-client VERSION [--content T]
       Announces client VERSION (dotted numbers) with the update text T.
@@ -183,6 +192,7 @@ Subcommands (they may run while the service runs):
       Lists the recommendations stored for agent P, one per line.
 
   --help                   this text
+  --version                the version of this program
 )");
     return text.replace(QLatin1String("@PHONE@"), demoPhone)
         .replace(QLatin1String("@PASSWORD@"), demoPassword);

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The service's command line: an optional subcommand, its positional arguments, and
-// "--name value" (or "--name=value") options; --demo and --help take no value.
+// "--name value" (or "--name=value") options; --demo, --help and --version take no value.
 struct CommandLine
 {
     QString command; // empty: run the service
@@ -16,6 +16,7 @@ struct CommandLine
     QHash<QString, QString> options; // without the leading dashes
     bool demo = false;
     bool help = false;
+    bool version = false;
 
     static std::optional<CommandLine> parse(const QStringList &arguments, QString *error);
 

@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-std::optional<QString> PasswordLine::read(const QString &prompt)
+std::optional<QByteArray> PasswordLine::read(const QString &prompt)
 {
     const bool terminal = isatty(STDIN_FILENO) == 1;
     std::string line;
@@ -53,5 +53,5 @@ std::optional<QString> PasswordLine::read(const QString &prompt)
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return QString::fromStdString(line);
+    return QByteArray::fromStdString(line);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -7,7 +8,7 @@
 class PasswordLine
 {
 public:
-    // One line from standard input, without its line break; absent at end of input. On a
-    // terminal it shows the prompt on stderr and does not echo what is typed.
-    static std::optional<QString> read(const QString &prompt);
+    // One line from standard input as its bytes, without its line break; absent at end of
+    // input. On a terminal it shows the prompt on stderr and does not echo what is typed.
+    static std::optional<QByteArray> read(const QString &prompt);
 };

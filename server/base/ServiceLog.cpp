@@ -28,7 +28,7 @@ const char *levelText(QtMsgType type)
 void writeLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     static std::mutex lineMutex;
-    const QByteArray time = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1();
+    const QByteArray time = ServiceLog::timeNow();
     const QByteArray text = message.toUtf8();
     {
         // Request workers log at the same time; lines must not mix.
@@ -42,6 +42,17 @@ void writeLine(QtMsgType type, const QMessageLogContext &context, const QString 
 }
 
 } // namespace
+
+QByteArray ServiceLog::timeNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1();
+}
+
+void ServiceLog::announce(const QString &text)
+{
+    std::fprintf(stdout, "%s %s\n", timeNow().constData(), qUtf8Printable(text));
+    std::fflush(stdout);
+}
 
 void ServiceLog::install()
 {

@@ -95,7 +95,8 @@ void HttpEdge::Parts::admit(tcp::socket socket)
     const tcp::endpoint local = socket.local_endpoint(error);
     Peer peer { numeric(remote.address()), remote.port(), numeric(local.address()), local.port() };
     const std::uint64_t id = ++nextId;
-    const ClientQuota::Decision decision = edge.quota.admit(id, addressGroup(peer.address));
+    const ClientQuota::Decision decision
+        = edge.quota.admit(id, AddressGroup::of(QString::fromStdString(peer.address)).toStdString());
     edge.drop(decision.dropped);
     if (!decision.granted)
         return;

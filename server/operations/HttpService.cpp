@@ -1,5 +1,7 @@
 #include "HttpService.h"
 
+#include "AgentRepository.h"
+#include "ClientAddress.h"
 #include "ClientSettings.h"
 #include "HttpEdge.h"
 #include "ParameterLimits.h"
@@ -17,9 +19,12 @@ Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 class RequestLog
 {
 public:
-    explicit RequestLog(const HttpRequest &request)
+    RequestLog(const HttpRequest &request, const QString &client)
         : m_client(QString::fromStdString(request.peer.text()))
     {
+        // Behind the trusted proxy, the client it names first.
+        if (client != ClientAddress::of(QString::fromStdString(request.peer.address), {}, {}))
+            m_client = client + QStringLiteral(" via ") + m_client;
         m_timer.start();
     }
     ~RequestLog()
@@ -51,12 +56,22 @@ HttpAnswer plain(int status, const std::string &text)
     return { status, "text/plain", text, {}, false };
 }
 
+// Every login costs the largest work factor in use, so the budget is counted in such hashes.
+double loginHashesPerSecond(const ServiceSettings &settings, StoreBackend &store)
+{
+    const SessionPool::Lease connection = store.borrow();
+    return HashBudget::measuredRate(
+        std::max(settings.pbkdf2Iterations, AgentRepository(*connection).largestWorkFactor()));
+}
+
 } // namespace
 
 HttpService::HttpService(const ServiceSettings &settings, StoreBackend &store)
     : m_operations(settings)
     , m_codec(settings.payloadKey, settings.payloadIV)
     , m_store(store)
+    , m_logins(m_operations, store, loginHashesPerSecond(settings, store))
+    , m_trustedProxy(settings.trustedProxy)
     , m_edge(std::make_unique<HttpEdge>([this](const HttpRequest &request) { return answer(request); }))
 {
     m_edge->every(tokenPurgeInterval, [this] { purgeExpiredTokens(); });
@@ -74,7 +89,7 @@ bool HttpService::useTls(const QString &certificateFile, const QString &keyFile,
 
 HttpAnswer HttpService::answer(const HttpRequest &request)
 {
-    RequestLog log(request);
+    RequestLog log(request, clientOf(request));
     log.operation = QString::fromStdString(request.method);
     if (request.path() != ClientSettings::servicePath) {
         log.outcome = QStringLiteral("404");
@@ -160,28 +175,13 @@ HttpAnswer HttpService::answerSoap(const HttpRequest &request, RequestLog &log)
     }
 }
 
-// A throttled login is answered at once, like a wrong password, and costs no work.
 Operations::Result HttpService::perform(
     const Operations::Definition &definition, const Operations::Parameters &parameters, const QString &client)
 {
-    const bool login = definition.name == u"login";
-    const QString phone = parameters.value(QStringLiteral("opPhone"));
-    if (login && !m_throttle.begin(phone, client))
-        return Operations::refusedLogin(QStringLiteral("refused (throttled)"));
-    Operations::Result result;
-    try {
-        const SessionPool::Lease connection = m_store.borrow();
-        result = m_operations.run(definition, *connection, parameters);
-    } catch (...) {
-        if (login)
-            m_throttle.end(phone, client, LoginThrottle::Outcome::Abandoned);
-        throw;
-    }
-    if (login) {
-        m_throttle.end(phone, client,
-            result.credentialsRefused ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
-    }
-    return result;
+    if (definition.name == u"login")
+        return m_logins.run(definition, parameters, client);
+    const SessionPool::Lease connection = m_store.borrow();
+    return m_operations.run(definition, *connection, parameters);
 }
 
 HttpAnswer HttpService::answerDescription(const HttpRequest &request, RequestLog &log)
@@ -196,11 +196,12 @@ HttpAnswer HttpService::answerDescription(const HttpRequest &request, RequestLog
     return { 200, xmlContentType, Wsdl::document(endpointUrl()).toStdString(), {}, false };
 }
 
-// The one place that names the client a request comes from: the connection's peer. A proxy's
-// X-Forwarded-For (request.forwardedFor, as sent) is not believed here.
-QString HttpService::clientOf(const HttpRequest &request)
+// The one place that names the client a request comes from: the connection's peer, or behind the
+// trusted proxy the client it names in X-Forwarded-For (ClientAddress).
+QString HttpService::clientOf(const HttpRequest &request) const
 {
-    return QString::fromStdString(request.peer.address);
+    return ClientAddress::of(QString::fromStdString(request.peer.address),
+        QString::fromStdString(request.forwardedFor), m_trustedProxy);
 }
 
 void HttpService::purgeExpiredTokens()
@@ -213,5 +214,9 @@ void HttpService::purgeExpiredTokens()
     } catch (const std::exception &error) {
         qCWarning(lcRequests, "expired tokens not purged: %s", error.what());
     }
-    m_throttle.forgetOld();
+    try {
+        m_logins.forgetOld();
+    } catch (const std::exception &error) {
+        qCWarning(lcRequests, "old login failures not dropped: %s", error.what());
+    }
 }

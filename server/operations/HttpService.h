@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LoginThrottle.h"
 #include "Operations.h"
 #include "PayloadCodec.h"
 #include "StoreBackend.h"
+#include "ThrottledLogin.h"
 
 #include <QString>
 
@@ -36,7 +36,7 @@ public:
 private:
     HttpAnswer answer(const HttpRequest &request);
     HttpAnswer answerSoap(const HttpRequest &request, RequestLog &log);
-    static QString clientOf(const HttpRequest &request);
+    QString clientOf(const HttpRequest &request) const;
     Operations::Result perform(const Operations::Definition &definition,
         const Operations::Parameters &parameters, const QString &client);
     HttpAnswer answerDescription(const HttpRequest &request, RequestLog &log);
@@ -45,7 +45,8 @@ private:
     Operations m_operations;
     PayloadCodec m_codec;
     StoreBackend &m_store;
-    LoginThrottle m_throttle;
+    ThrottledLogin m_logins;
+    QString m_trustedProxy;
     std::unique_ptr<HttpEdge> m_edge;
     QString m_host;
 };

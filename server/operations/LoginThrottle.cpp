@@ -1,91 +1,154 @@
 #include "LoginThrottle.h"
 
+#include "LoginFailureStore.h"
+
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace {
 
-// Keeps memory bounded however many numbers and addresses are tried.
-constexpr qsizetype largestTable = 100000;
-
-QString agentKey(const QString &phone, const QString &address)
+constexpr std::int64_t milliseconds(std::chrono::milliseconds duration)
 {
-    return address + u'\n' + phone;
+    return duration.count();
+}
+
+// Another attempt took the subject first.
+struct Taken
+{
+};
+
+struct Rule
+{
+    QString subject;
+    int freeFailures;
+};
+
+std::int64_t window(std::int64_t beyondFree)
+{
+    const auto doubled
+        = LoginThrottle::firstWindow * (std::int64_t(1) << std::min<std::int64_t>(beyondFree, 16));
+    return milliseconds(std::min<std::chrono::milliseconds>(doubled, LoginThrottle::longestWindow));
 }
 
 } // namespace
 
-bool LoginThrottle::begin(const QString &phone, const QString &address, Clock::time_point now)
+std::int64_t LoginThrottle::now()
 {
-    std::lock_guard lock(m_mutex);
-    const QString pair = agentKey(phone, address);
-    if (!admits(m_byAgent, pair, freeFailuresPerAgent, now)
-        || !admits(m_byAddress, address, freeFailuresPerAddress, now))
-        return false;
-    makeRoom(now);
-    ++m_byAgent[pair].checking;
-    ++m_byAddress[address].checking;
-    return true;
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
-void LoginThrottle::end(const QString &phone, const QString &address, Outcome outcome, Clock::time_point now)
+QString LoginThrottle::agentSubject(const QString &phone)
 {
-    std::lock_guard lock(m_mutex);
-    const bool failed = outcome == Outcome::Refused;
-    finish(m_byAgent, agentKey(phone, address), freeFailuresPerAgent, failed, now);
-    finish(m_byAddress, address, freeFailuresPerAddress, failed, now);
-    // The address keeps its count: one good account must not buy guesses at others.
-    if (outcome == Outcome::Accepted)
-        m_byAgent.remove(agentKey(phone, address));
+    return QStringLiteral("agent ") + phone;
 }
 
-void LoginThrottle::forgetOld(Clock::time_point now)
+QString LoginThrottle::groupSubject(const QString &group)
 {
-    std::lock_guard lock(m_mutex);
-    for (Table *table : { &m_byAgent, &m_byAddress }) {
-        table->removeIf(
-            [&](const Table::iterator &it) { return it->checking == 0 && now - it->last > memory; });
-    }
+    return QStringLiteral("group ") + group;
 }
 
-// Once the free failures are used up, one attempt at a time is let through, so that a crowd of
-// clients gets no more guesses than one; before that, concurrent logins (an office behind one
-// address) are not held back.
-bool LoginThrottle::admits(const Table &table, const QString &key, int freeFailures, Clock::time_point now)
+QString LoginThrottle::pairSubject(const QString &phone, const QString &group)
 {
-    const auto found = table.constFind(key);
-    if (found == table.cend())
+    return QStringLiteral("pair ") + group + u' ' + phone;
+}
+
+LoginThrottle::Attempt LoginThrottle::begin(
+    StoreSession &db, const QString &phone, const QString &group, std::int64_t now)
+{
+    const QString pair = pairSubject(phone, group);
+    const QString address = groupSubject(group);
+    const QString agent = agentSubject(phone);
+    const LoginFailureStore::Reading reading
+        = LoginFailureStore(db).read({ pair, address, agent }, now - milliseconds(memory));
+    const auto &records = reading.records;
+    const std::int64_t lastLogin = reading.lastLogin;
+    Attempt attempt;
+    attempt.m_phone = phone;
+    attempt.m_group = group;
+    attempt.m_knownLately = lastLogin >= now - milliseconds(std::chrono::hours(24));
+    attempt.m_known = lastLogin >= now - LoginFailureStore::knownFor;
+    attempt.m_clean
+        = attempt.m_known || (records.value(agent).failures == 0 && records.value(address).failures == 0);
+
+    // Within the free failures, concurrent logins (an office behind one address) are not held
+    // back; beyond them, one attempt at a time once the window is over.
+    QStringList toClaim;
+    const auto allows = [&](const QString &subject, int freeFailures) {
+        const LoginFailureStore::Record record = records.value(subject);
+        if (record.failures < freeFailures)
+            return true;
+        if (now < record.blockedUntil)
+            return false;
+        toClaim.append(subject);
         return true;
-    const int counted = now - found->last > memory ? 0 : found->count;
-    return now >= found->blockedUntil && (counted < freeFailures || found->checking == 0);
-}
-
-void LoginThrottle::finish(
-    Table &table, const QString &key, int freeFailures, bool failed, Clock::time_point now)
-{
-    Failures &failures = table[key];
-    failures.checking = std::max(0, failures.checking - 1);
-    if (!failed)
-        return;
-    if (now - failures.last > memory)
-        failures.count = 0;
-    ++failures.count;
-    failures.last = now;
-    const int beyond = failures.count - freeFailures;
-    if (beyond < 0)
-        return;
-    const auto window = firstWindow * (qint64(1) << std::min(beyond, 16));
-    failures.blockedUntil = now + std::min<Clock::duration>(window, longestWindow);
-}
-
-void LoginThrottle::makeRoom(Clock::time_point now)
-{
-    for (Table *table : { &m_byAgent, &m_byAddress }) {
-        if (table->size() < largestTable)
-            continue;
-        table->removeIf(
-            [&](const Table::iterator &it) { return it->checking == 0 && now - it->last > memory; });
-        if (table->size() >= largestTable)
-            table->removeIf(
-                [&](const Table::iterator &it) { return it->checking == 0 && now >= it->blockedUntil; });
+    };
+    if (!allows(pair, freeFailuresPerAgent) || !allows(address, freeFailuresPerAddress))
+        return attempt;
+    attempt.m_pairFailed = records.value(pair).failures > 0;
+    if (attempt.m_pairFailed && !allows(agent, freeFailuresAcrossAddresses))
+        return attempt;
+    if (!toClaim.isEmpty()) {
+        try {
+            db.write([&](StoreSession &writer) {
+                LoginFailureStore failures(writer);
+                for (const QString &subject : std::as_const(toClaim)) {
+                    if (!failures.claim(subject, now, now + milliseconds(attemptHold)))
+                        throw Taken {};
+                }
+            });
+        } catch (const Taken &) {
+            return attempt;
+        }
     }
+    attempt.m_claimed = toClaim;
+    attempt.m_admitted = true;
+    return attempt;
+}
+
+void LoginThrottle::end(StoreSession &db, const Attempt &attempt, Outcome outcome, std::int64_t now)
+{
+    if (!attempt.m_admitted)
+        return;
+    const QString pair = pairSubject(attempt.m_phone, attempt.m_group);
+    const std::vector<Rule> rules { { pair, freeFailuresPerAgent },
+        { groupSubject(attempt.m_group), freeFailuresPerAddress },
+        { agentSubject(attempt.m_phone), freeFailuresAcrossAddresses } };
+    // Remembered once a day at most, so that most logins write nothing here.
+    if (outcome == Outcome::Accepted && attempt.m_knownLately && attempt.m_claimed.isEmpty()
+        && !attempt.m_pairFailed)
+        return;
+    if (outcome == Outcome::Abandoned && attempt.m_claimed.isEmpty())
+        return;
+    db.write([&](StoreSession &writer) {
+        LoginFailureStore failures(writer);
+        for (const Rule &rule : rules) {
+            const bool claimed = attempt.m_claimed.contains(rule.subject);
+            if (outcome != Outcome::Refused) {
+                if (claimed)
+                    failures.setHold(rule.subject, now);
+                continue;
+            }
+            const std::int64_t count = failures.addFailure(rule.subject, now, now - milliseconds(memory));
+            const std::int64_t beyond = count - rule.freeFailures;
+            if (beyond >= 0 && claimed)
+                failures.setHold(rule.subject, now + window(beyond));
+            else if (beyond >= 0)
+                failures.holdUntil(rule.subject, now + window(beyond));
+            else if (claimed)
+                failures.setHold(rule.subject, now);
+        }
+        // The address and the agent keep their counts: one good account must not buy guesses at
+        // others, nor one good address guesses from elsewhere.
+        if (outcome == Outcome::Accepted) {
+            failures.forget(pair);
+            failures.rememberLogin(pair, now);
+        }
+    });
+}
+
+void LoginThrottle::forgetOld(StoreSession &db, std::int64_t now)
+{
+    db.write(
+        [&](StoreSession &writer) { LoginFailureStore(writer).forgetOld(now - milliseconds(memory), now); });
 }

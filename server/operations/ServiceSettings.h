@@ -15,6 +15,8 @@ struct ServiceSettings
     QString smsServiceNumber;
     int tokenDays = TokenRepository::defaultValidityDays;
     int pbkdf2Iterations = PasswordHasher::defaultIterations;
+    // The reverse proxy whose X-Forwarded-For names the client (canonical address); empty: none.
+    QString trustedProxy;
 
     // The shared values as the client was built with them.
     static ServiceSettings fromClientSettings();

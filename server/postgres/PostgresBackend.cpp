@@ -1,5 +1,7 @@
 #include "PostgresBackend.h"
 
+#include "LoginFailureStore.h"
+
 #include "PostgresSession.h"
 #include "Schema.h"
 
@@ -28,6 +30,8 @@ void PostgresBackend::createSchema(const Filler &fillNew)
     StoreTransaction transaction(connection);
     connection.exec(schemaLock);
     connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    // Also in databases made before it.
+    connection.exec(LoginFailureStore::tableSql);
     auto version = connection.prepare("SELECT version FROM schema_version");
     const bool made = version->step();
     const std::int64_t current = made ? version->integer(0) : 0;

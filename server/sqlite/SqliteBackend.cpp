@@ -1,5 +1,7 @@
 #include "SqliteBackend.h"
 
+#include "DataFolder.h"
+#include "LoginFailureStore.h"
 #include "Schema.h"
 #include "ServiceLimits.h"
 
@@ -15,10 +17,12 @@ namespace {
 constexpr int schemaVersion = 1;
 
 // Every login drops the expired tokens; without this index that is a scan of every token
-// still valid, so logins slowed down as the table grew. Also made in folders created before.
+// still valid, so logins slowed down as the table grew. Also made in folders created before, as
+// is the table of failed logins.
 void addLaterIndexes(SqliteSession &connection)
 {
     connection.exec("CREATE INDEX IF NOT EXISTS login_tokens_by_expiry ON login_tokens(expires_at)");
+    connection.exec(LoginFailureStore::tableSql);
 }
 
 } // namespace
@@ -27,10 +31,9 @@ void addLaterIndexes(SqliteSession &connection)
 SqliteBackend::SqliteBackend(const QString &dataDir, const Filler &fillNew)
     : StoreBackend([this] { return connect(); }, ServiceLimits::workerThreads)
 {
-    if (!QDir().mkpath(dataDir))
-        throw DatabaseError("cannot create the data folder " + dataDir.toStdString());
     m_path = QDir(dataDir).filePath(fileName());
-    keepPrivate(dataDir);
+    DataFolder::prepare(dataDir, m_path);
+    keepPrivate();
     createSchema(fillNew);
     m_checkpointer = std::make_unique<SqliteCheckpointer>(m_path);
     m_writer = std::make_unique<SqliteWriter>(m_path, *m_checkpointer);
@@ -44,10 +47,8 @@ std::unique_ptr<StoreSession> SqliteBackend::connect()
 // Password hashes, token digests and bank accounts are for the service's owner alone, whatever
 // the umask. SQLite gives its -wal and -shm files the mode of the database file, so the file is
 // made owner-only before SQLite first opens it; files of an earlier, looser run are tightened.
-void SqliteBackend::keepPrivate(const QString &dataDir) const
+void SqliteBackend::keepPrivate() const
 {
-    // A folder of someone else's cannot be changed; the files inside stay private all the same.
-    ::chmod(QFile::encodeName(dataDir).constData(), S_IRWXU);
     const QByteArray database = QFile::encodeName(m_path);
     const int fd = ::open(database.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)

@@ -21,7 +21,7 @@ public:
 
 private:
     std::unique_ptr<StoreSession> connect();
-    void keepPrivate(const QString &dataDir) const;
+    void keepPrivate() const;
     void createSchema(const Filler &fillNew);
 
     QString m_path;

@@ -14,6 +14,11 @@ constexpr int hashBytes = 32;
 
 } // namespace
 
+bool PasswordHasher::isAcceptable(const QString &password)
+{
+    return !password.contains(QChar(u'\0'));
+}
+
 QByteArray PasswordHasher::derive(const QString &password, const QByteArray &salt, int iterations)
 {
     if (iterations < 1)

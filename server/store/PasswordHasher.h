@@ -17,6 +17,10 @@ public:
 
     static constexpr int defaultIterations = 200000;
 
+    // HMAC pads a short key with zero bytes, so "pw" and "pw" followed by NULs would hash alike:
+    // a password with a NUL character is never set and never checked.
+    static bool isAcceptable(const QString &password);
+
     static Digest hash(const QString &password, int iterations);
     // Constant-time comparison of the recomputed digest; a digest with fewer iterations than
     // `work` spends the rest as extra work, so every verification costs at least `work`.

@@ -227,6 +227,8 @@ private slots:
     void stopsPromptlyUnderAttack();
     void guessingSlowsOnlyTheGuesser();
     void concurrentLoginsFromOneAddressPass();
+    void guessesAtOnceGetNoMoreChecks();
+    void trustedProxyNamesTheClient();
     void loginCostHidesWhoExists();
 
 private:
@@ -569,6 +571,68 @@ void ServerAbuseTest::concurrentLoginsFromOneAddressPass()
     for (std::thread &thread : threads)
         thread.join();
     QCOMPARE(accepted.load(), clients);
+}
+
+// Behind a reverse proxy every request comes from the proxy: the client it names is throttled,
+// not the proxy, and no other peer can name a client.
+void ServerAbuseTest::trustedProxyNamesTheClient()
+{
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.extraArguments = QStringList { "--trusted-proxy", "127.0.0.7" };
+    ServiceUnderTest service(options);
+    QVERIFY2(service.isReady(), qPrintable(service.errorText()));
+    const QByteArray guesser = "X-Forwarded-For: 198.51.100.1\r\n";
+    const QByteArray other = "X-Forwarded-For: 203.0.113.9, 198.51.100.2\r\n";
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!service.loginFrom("127.0.0.7", phone, "guess", guesser));
+    QVERIFY(!service.loginFrom("127.0.0.7", phone, password, guesser));
+    QVERIFY(service.loginFrom("127.0.0.7", phone, password, other));
+    // From a peer not trusted the header names nobody: that peer is the client.
+    QVERIFY(service.loginFrom("127.0.0.8", phone, password, guesser));
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!service.loginFrom("127.0.0.8", phone, "guess", other));
+    QVERIFY(!service.loginFrom("127.0.0.8", phone, password, guesser));
+    QVERIFY(service.loginFrom("127.0.0.7", phone, password, other));
+
+    const QString log = QString::fromUtf8(service.log());
+    QVERIFY(log.contains(
+        QRegularExpression(R"(198\.51\.100\.1 via 127\.0\.0\.7:\d+ login refused \(throttled\))")));
+    QVERIFY(log.contains(QRegularExpression(R"( 127\.0\.0\.8:\d+ login refused \(throttled\))")));
+}
+
+// A burst of guesses from a new address, all sent before any has failed: no more of them are
+// checked at a time than the address has free failures, and once failures are counted the rest are
+// refused unchecked.
+void ServerAbuseTest::guessesAtOnceGetNoMoreChecks()
+{
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.pbkdf2Iterations = 100000; // so that they overlap
+    ServiceUnderTest service(options);
+    QVERIFY(service.isReady());
+    constexpr int guesses = 64;
+    std::vector<std::thread> threads;
+    threads.reserve(guesses);
+    std::atomic<int> accepted = 0;
+    for (int i = 0; i < guesses; ++i) {
+        threads.emplace_back([&] {
+            if (loginFrom(service, "127.0.0.13", phone, "guess").result.accepted)
+                ++accepted;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(accepted.load(), 0);
+    const QString log = QString::fromUtf8(service.log());
+    const auto lines = [&](const char *outcome) {
+        return log.count(QRegularExpression(QStringLiteral(R"(127\.0\.0\.13:\d+ login %1)").arg(outcome)));
+    };
+    const qsizetype checked = lines("rejected");
+    QCOMPARE(checked + lines(R"(refused \((throttled|busy)\))"), guesses);
+    // Those let through at once, and the few that take a turn while the first failures are counted.
+    QVERIFY2(checked < LoginThrottle::freeFailuresPerAddress + LoginThrottle::freeFailuresPerAgent,
+        qPrintable(QString::number(checked)));
+    // The address's own agent, logging in from elsewhere, is not held back.
+    QVERIFY(loginFrom(service, "127.0.0.14", phone, password).result.accepted);
 }
 
 void ServerAbuseTest::loginCostHidesWhoExists()

@@ -1,6 +1,5 @@
-// Every client's share of the edge: which addresses count as one client, and who gives way
-// when the connection slots or the request bytes run out.
-#include "AddressGroup.h"
+// Every client's share of the edge: who gives way when the connection slots or the request bytes
+// run out.
 #include "ClientQuota.h"
 
 #include <QTest>
@@ -12,8 +11,6 @@ class ServerClientQuotaTest : public QObject
     Q_OBJECT
 
 private slots:
-    void addressGroups_data();
-    void addressGroups();
     void connectionsPerGroup();
     void fullRoomIsTakenFromTheLargestGroup();
     void bytesPerGroup();
@@ -29,33 +26,6 @@ private:
     }
     std::map<std::uint64_t, std::uint64_t> m_progress;
 };
-
-void ServerClientQuotaTest::addressGroups_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("group");
-    QTest::newRow("IPv4 is its own group") << "127.0.0.2"
-                                           << "127.0.0.2";
-    QTest::newRow("IPv6 by its /64") << "2001:db8:1:2:aaaa::1"
-                                     << "2001:0db8:0001:0002::/64";
-    QTest::newRow("same /64, other host") << "2001:db8:1:2:ffff:ffff:ffff:ffff"
-                                          << "2001:0db8:0001:0002::/64";
-    QTest::newRow("next /64") << "2001:db8:1:3::1"
-                              << "2001:0db8:0001:0003::/64";
-    QTest::newRow("loopback") << "::1"
-                              << "0000:0000:0000:0000::/64";
-    QTest::newRow("IPv4 mapped into IPv6") << "::ffff:192.0.2.7"
-                                           << "192.0.2.7";
-    QTest::newRow("not an address") << "unix"
-                                    << "unix";
-}
-
-void ServerClientQuotaTest::addressGroups()
-{
-    QFETCH(QString, address);
-    QFETCH(QString, group);
-    QCOMPARE(QString::fromStdString(addressGroup(address.toStdString())), group);
-}
 
 void ServerClientQuotaTest::connectionsPerGroup()
 {
