@@ -173,3 +173,22 @@ write("service_request", [
     b"\x01\0\0OPIOS_13900000000#13700000000#1",
 ] + [b"\x00" + r.encode() for r in HOSTILE_REQUESTS])
 write("reader_growth", GROWTH)
+# Two bytes choose how the connection's bytes are split; then come the bytes.
+POST = b"POST /intfbrisa/ws/phoneintf HTTP/1.1\r\nHost: h\r\n"
+write("request_framing", [b"\x05\x02" + r for r in [
+    POST + b"Content-Length: 5\r\n\r\nhello",
+    POST + b"Transfer-Encoding: chunked\r\n\r\n3\r\nhel\r\n2\r\nlo\r\n0\r\n\r\n",
+    POST + b"Content-Length: 2\r\n\r\nhi" + b"GET /intfbrisa/ws/phoneintf?wsdl HTTP/1.1\r\n\r\n",
+    POST + b"Expect: 100-continue\r\nX-Forwarded-For: 192.0.2.1\r\nContent-Length: 1\r\n\r\nx",
+    b"GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.0\r\n\r\n",
+    POST + b"Content-Length : 51\r\n\r\n" + b"x" * 51,
+    POST + b"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+    POST + b"Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n",
+    POST + b"Content-Encoding: gzip\r\nContent-Length: 1\r\n\r\nx",
+    POST + b"Content-Length:\r\n 5\r\n\r\nhello",
+    b"POST /p HTTP/1.1\nContent-Length: 1\n\nx",
+    POST + b"X-A: 1\rContent-Length: 1\r\n\r\nx",
+    POST + b"Transfer-Encoding: chunked\r\n\r\n1;ext=1\r\nx\r\n0\r\nTrailer: t\r\n\r\n",
+    POST + b"X-Pad: " + b"p" * 600 + b"\r\n\r\n",
+    b"\r\nGET / HTTP/1.1\r\n\r\n",
+]])

@@ -1,11 +1,13 @@
+#include "AddressGroup.h"
 #include "AdminCommands.h"
+#include "ClientSettings.h"
 #include "CommandLine.h"
 #include "DemoSeeder.h"
 #include "HttpService.h"
+#include "OpenBackend.h"
 #include "ReleaseLogRules.h"
 #include "ServiceLog.h"
 #include "ServiceSettings.h"
-#include "ServiceStore.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <pthread.h>
 #include <thread>
 
@@ -24,6 +27,14 @@ int fail(const QString &message, int code = 1)
 {
     std::fprintf(stderr, "brisa-service: %s\n", qUtf8Printable(message));
     return code;
+}
+
+// A failure of the service itself, timed like the log lines around it.
+int failServing(const QString &message)
+{
+    std::fprintf(
+        stderr, "%s brisa-service: %s\n", ServiceLog::timeNow().constData(), qUtf8Printable(message));
+    return 1;
 }
 
 struct ListenAddress
@@ -55,7 +66,7 @@ std::optional<ServiceSettings> settingsFrom(const CommandLine &line, QString *er
     const auto iterations
         = line.number(QStringLiteral("pbkdf2-iterations"), PasswordHasher::defaultIterations, 1, 100000000);
     const auto tokenDays
-        = line.number(QStringLiteral("token-days"), TokenStore::defaultValidityDays, 0, 36500);
+        = line.number(QStringLiteral("token-days"), TokenRepository::defaultValidityDays, 0, 36500);
     if (!iterations) {
         *error = QStringLiteral("--pbkdf2-iterations must be a whole number of at least 1");
         return std::nullopt;
@@ -66,6 +77,14 @@ std::optional<ServiceSettings> settingsFrom(const CommandLine &line, QString *er
     }
     settings.pbkdf2Iterations = *iterations;
     settings.tokenDays = *tokenDays;
+    if (line.has("trusted-proxy")) {
+        const auto proxy = AddressGroup::canonical(line.value("trusted-proxy"));
+        if (!proxy) {
+            *error = QStringLiteral("--trusted-proxy needs an IP address");
+            return std::nullopt;
+        }
+        settings.trustedProxy = *proxy;
+    }
     return settings;
 }
 
@@ -83,15 +102,16 @@ std::optional<StoreLocation> locationFrom(const CommandLine &line, QString *erro
 void announceDemo(bool seeded, const QString &store)
 {
     if (seeded)
-        std::fprintf(stdout, "brisa-service: demo data seeded into %s\n", qUtf8Printable(store));
+        ServiceLog::announce(QStringLiteral("brisa-service: demo data seeded into %1").arg(store));
     else
-        std::fprintf(stdout, "brisa-service: %s already exists; used as it is, no demo data seeded\n",
-            qUtf8Printable(store));
-    std::fflush(stdout);
+        ServiceLog::announce(
+            QStringLiteral("brisa-service: %1 already exists; used as it is, no demo data seeded")
+                .arg(store));
 }
 
 int serve(const CommandLine &line, const StoreLocation &location, const ServiceSettings &settings)
 {
+    QString error;
     const auto address
         = parseListen(line.has("listen") ? line.value("listen") : QStringLiteral("127.0.0.1:8080"));
     if (!address)
@@ -106,9 +126,9 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
 
     // Seeded in the transaction that creates the store, so a failure leaves no half-seeded store
     // to be taken as real data on the next start.
-    ServiceStore::Filler seedDemo;
+    StoreBackend::Filler seedDemo;
     if (line.demo) {
-        seedDemo = [&settings](StoreConnection &db) {
+        seedDemo = [&settings](StoreSession &db) {
             try {
                 DemoSeeder::seed(db, settings);
             } catch (const std::exception &error) {
@@ -116,20 +136,24 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
             }
         };
     }
-    const auto store = ServiceStore::open(location, seedDemo);
+    const auto store = openBackend(location, seedDemo);
     if (line.demo)
         announceDemo(store->isNew(), store->description());
     store->openAhead();
 
     HttpService service(settings, *store);
+    if (line.has("tls-cert") && !service.useTls(line.value("tls-cert"), line.value("tls-key"), &error))
+        return fail(QStringLiteral("cannot serve TLS: %1").arg(error));
     if (!service.bind(address->host, address->port))
-        return fail(QStringLiteral("cannot listen on %1:%2").arg(address->host).arg(address->port));
+        return failServing(QStringLiteral("cannot listen on %1:%2").arg(address->host).arg(address->port));
 
     std::atomic<bool> finished = false;
+    std::atomic<int> stoppedBy = 0;
     std::thread signalWatcher([&] {
         const timespec poll { 0, 200'000'000 };
         while (!finished) {
-            if (sigtimedwait(&stopSignals, nullptr, &poll) > 0) {
+            if (const int signal = sigtimedwait(&stopSignals, nullptr, &poll); signal > 0) {
+                stoppedBy = signal;
                 // A stop before the server loop has started would be lost.
                 while (!service.isRunning() && !finished)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -138,18 +162,26 @@ int serve(const CommandLine &line, const StoreLocation &location, const ServiceS
             }
         }
     });
-    std::fprintf(stdout, "brisa-service listening on %s\n", qUtf8Printable(service.endpointUrl()));
-    std::fflush(stdout);
+    ServiceLog::announce(QStringLiteral("brisa-service listening on %1").arg(service.endpointUrl()));
     const bool served = service.run();
     finished = true;
     signalWatcher.join();
-    return served ? 0 : fail(QStringLiteral("the server stopped with an error"));
+    if (!served)
+        return failServing(QStringLiteral("the server stopped with an error"));
+    ServiceLog::announce(stoppedBy == 0
+            ? QStringLiteral("brisa-service stopped")
+            : QStringLiteral("brisa-service stopped (%1)").arg(stoppedBy == SIGTERM ? "SIGTERM" : "SIGINT"));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Request bodies and their decoded text are megabytes each, on any of many worker threads:
+    // from the heap, each thread's arena would keep the most it ever held. Mapped apart, they go
+    // back to the system when freed, so memory follows the requests under way.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     installReleaseLogRules();
     ServiceLog::install();
     QCoreApplication application(argc, argv);
@@ -157,6 +189,10 @@ int main(int argc, char *argv[])
     const auto line = CommandLine::parse(application.arguments().mid(1), &error);
     if (!line)
         return fail(error + QStringLiteral(" (see --help)"), usageError);
+    if (line->version) {
+        std::fprintf(stdout, "brisa-service %s\n", qUtf8Printable(ClientSettings::appVersion()));
+        return 0;
+    }
     if (line->help) {
         const auto demo = DemoSeeder::demoLogin();
         std::fprintf(stdout, "%s", qUtf8Printable(CommandLine::helpText(demo.phone, demo.password)));
@@ -171,9 +207,10 @@ int main(int argc, char *argv[])
     try {
         if (line->command.isEmpty())
             return serve(*line, *location, *settings);
-        const auto store = ServiceStore::open(*location);
+        const auto store = openBackend(*location);
         return AdminCommands::run(*line, *store, *settings);
     } catch (const std::exception &failure) {
-        return fail(QString::fromUtf8(failure.what()));
+        const QString message = QString::fromUtf8(failure.what());
+        return line->command.isEmpty() ? failServing(message) : fail(message);
     }
 }

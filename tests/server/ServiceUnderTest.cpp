@@ -87,6 +87,19 @@ ServiceUnderTest::ServiceUnderTest(const Options &options)
     start();
 }
 
+bool ServiceUnderTest::loginFrom(
+    const QByteArray &source, const QString &phone, const QString &password, const QByteArray &headers) const
+{
+    LoopbackClient client(port(), source);
+    const ServiceCall call = ServiceOperations::login(phone, password);
+    const QByteArray body = WebServiceUtil::getSoapMessage(endpoint(), call.method, call.params).toUtf8();
+    client.send(LoopbackClient::request(
+        headers + "Content-Length: " + QByteArray::number(body.size()) + "\r\n", body));
+    // Long enough for many logins at once on two busy cores.
+    return ServiceOperations::loginResult(AnswerDecoder::decryptedReturn(client.readAnswer(60000).body))
+        .accepted;
+}
+
 HttpAnswer ServiceUnderTest::post(const QByteArray &body) const
 {
     auto client = clientFor(port());

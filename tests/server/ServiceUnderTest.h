@@ -62,6 +62,10 @@ public:
     // has none), or absent when no HTTP answer came.
     std::optional<QString> call(const ServiceCall &call) const;
     QString login(const QString &phone, const QString &password) const; // the token, or empty
+    // A login on a connection of its own from a chosen loopback address, with more header lines
+    // (each ending in CRLF) if given; whether it was accepted.
+    bool loginFrom(const QByteArray &source, const QString &phone, const QString &password,
+        const QByteArray &headers = {}) const;
     // The first column of the first row of a query on the service's store, read-only; -1
     // when it cannot be read.
     std::int64_t queryNumber(const char *sql) const;

@@ -22,7 +22,7 @@ decipher() { printf '%s\n' "$1" | openssl enc -d -des-ede3-cbc -K "$key" -iv "$i
 pid=$!
 url=
 for _ in $(seq 100); do
-  url=$(sed -n 's/^brisa-service listening on //p' "$scratch/out")
+  url=$(sed -n 's/^.* brisa-service listening on //p' "$scratch/out")
   [ -n "$url" ] && break
   sleep 0.1
 done

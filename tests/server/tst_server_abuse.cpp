@@ -10,6 +10,7 @@
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "WebServiceUtil.h"
+#include "support/HostileXml.h"
 #include "support/LoopbackClient.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -87,6 +89,116 @@ TimedLogin loginFrom(
     return { loginResult(AnswerDecoder::decryptedReturn(answer.body)), timer.elapsed() };
 }
 
+// The 99th percentile of answer times.
+qint64 p99(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[std::min(values.size() - 1, values.size() * 99 / 100)];
+}
+
+enum class Attack {
+    BurstThenSilence, // bodies just under the limit at once, then nothing
+    EverySlot, // complete header lines and no body on every connection it can get, reopened
+    NestedElements, // bodies of nothing but start tags
+    AnonymousWrites, // feedback at its largest size, back to back
+};
+
+// One attacking address, on a thread of its own until stopped (and never longer than the bound).
+class Attacker
+{
+public:
+    Attacker(const ServiceUnderTest &service, Attack attack, QByteArray source)
+        : m_service(service)
+        , m_attack(attack)
+        , m_source(std::move(source))
+        , m_thread([this] { run(); })
+    { }
+    ~Attacker()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    Attacker(const Attacker &) = delete;
+    Attacker &operator=(const Attacker &) = delete;
+
+    int rounds() const { return m_rounds; }
+
+private:
+    int connections() const
+    {
+        switch (m_attack) {
+        case Attack::BurstThenSilence:
+            return 16;
+        case Attack::EverySlot:
+            return ServiceLimits::connections + 64;
+        case Attack::NestedElements:
+        case Attack::AnonymousWrites:
+            return 8;
+        }
+        return 0;
+    }
+
+    QByteArray opening() const
+    {
+        const qsizetype limit = qsizetype(ServiceLimits::requestBodyBytes);
+        switch (m_attack) {
+        case Attack::BurstThenSilence:
+            return LoopbackClient::request(
+                "Content-Length: " + QByteArray::number(limit) + "\r\n", QByteArray(limit - 1, 'x'));
+        case Attack::EverySlot:
+            return LoopbackClient::request("Content-Length: 100000\r\n", {});
+        case Attack::NestedElements: {
+            const QByteArray body
+                = envelope(m_service.endpoint(), login(phone, password))
+                      .replace("<soapenv:Header/>",
+                          "<soapenv:Header>" + HostileXml::repeated(u"<a>", limit / 4).toUtf8()
+                              + "</soapenv:Header>");
+            return LoopbackClient::request(
+                "Content-Length: " + QByteArray::number(body.size()) + "\r\n", body);
+        }
+        case Attack::AnonymousWrites: {
+            const QByteArray body = envelope(m_service.endpoint(),
+                saveSuggestInfo(phone, "其他", QString(ParameterLimits::feedbackText, u'意')));
+            return LoopbackClient::request(
+                "Content-Length: " + QByteArray::number(body.size()) + "\r\n", body);
+        }
+        }
+        return {};
+    }
+
+    // Keeps `connections()` open, each sending its opening; those that answer or close are
+    // replaced at once.
+    void run()
+    {
+        const QByteArray bytes = opening();
+        const bool answered = m_attack == Attack::NestedElements || m_attack == Attack::AnonymousWrites;
+        std::vector<std::unique_ptr<LoopbackClient>> clients { std::size_t(connections()) };
+        QElapsedTimer bound;
+        bound.start();
+        while (!m_stop && bound.elapsed() < 30000) {
+            for (auto &client : clients) {
+                if (m_stop)
+                    break;
+                if (client && !client->isClosed() && !answered)
+                    continue;
+                if (client && answered && client->isConnected() && !client->isClosed())
+                    client->readAnswer(2000);
+                client = std::make_unique<LoopbackClient>(m_service.port(), m_source);
+                client->send(bytes, 2000);
+                ++m_rounds;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    const ServiceUnderTest &m_service;
+    Attack m_attack;
+    QByteArray m_source;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_rounds = 0;
+    std::thread m_thread;
+};
+
 // The least of several answer times is the one the other processes on a busy machine disturbed
 // least: the closest reading of the work itself.
 qint64 fastest(const std::vector<qint64> &values)
@@ -95,6 +207,8 @@ qint64 fastest(const std::vector<qint64> &values)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Attack)
 
 class ServerAbuseTest : public QObject
 {
@@ -108,9 +222,13 @@ private slots:
     void valuesBeyondTheirLimitFault();
     void slowAndIdleClientsDoNotStarveOthers_data();
     void slowAndIdleClientsDoNotStarveOthers();
+    void honestLoginsHoldUpUnderEachAttack_data();
+    void honestLoginsHoldUpUnderEachAttack();
     void stopsPromptlyUnderAttack();
     void guessingSlowsOnlyTheGuesser();
     void concurrentLoginsFromOneAddressPass();
+    void guessesAtOnceGetNoMoreChecks();
+    void trustedProxyNamesTheClient();
     void loginCostHidesWhoExists();
 
 private:
@@ -148,10 +266,11 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming_data()
     QTest::newRow("plain") << LoopbackClient::request(length(good), good) << 200;
     QTest::newRow("chunked") << LoopbackClient::request(chunked, LoopbackClient::chunked(good, 100)) << 200;
     const QByteArray packed = LoopbackClient::packed(good, true);
-    QTest::newRow("gzip") << LoopbackClient::request(length(packed) + gzip, packed) << 200;
+    // No client packs its requests: a content coding is refused before anything is unpacked.
+    QTest::newRow("gzip") << LoopbackClient::request(length(packed) + gzip, packed) << 415;
     QTest::newRow("deflate, chunked") << LoopbackClient::request(
         chunked + deflate, LoopbackClient::chunked(LoopbackClient::packed(good, false), 64))
-                                      << 200;
+                                      << 415;
     QTest::newRow("100-continue") << LoopbackClient::request(length(good) + "Expect: 100-continue\r\n", good)
                                   << 200;
     QTest::newRow("declared length beyond the limit, body never sent")
@@ -161,10 +280,14 @@ void ServerAbuseTest::bodyLimitHoldsForEveryFraming_data()
         << 413;
     const QByteArray gzipBomb = LoopbackClient::packed(bomb, true);
     QTest::newRow("gzip unpacking beyond the limit")
-        << LoopbackClient::request(length(gzipBomb) + gzip, gzipBomb) << 413;
+        << LoopbackClient::request(length(gzipBomb) + gzip, gzipBomb) << 415;
     QTest::newRow("deflate unpacking beyond the limit, chunked") << LoopbackClient::request(
         chunked + deflate, LoopbackClient::chunked(LoopbackClient::packed(bomb, false), 4096))
-                                                                 << 413;
+                                                                 << 415;
+    // Read as a header by a lenient parser, the body would run as a second request.
+    QTest::newRow("white space before the colon")
+        << LoopbackClient::request("Content-Length : " + QByteArray::number(good.size()) + "\r\n", good)
+        << 400;
     QTest::newRow("length and chunks together")
         << LoopbackClient::request(length(good) + chunked, LoopbackClient::chunked(good, 100)) << 400;
     QTest::newRow("header lines beyond their limit") << LoopbackClient::request(
@@ -305,6 +428,60 @@ void ServerAbuseTest::slowAndIdleClientsDoNotStarveOthers()
     }
 }
 
+void ServerAbuseTest::honestLoginsHoldUpUnderEachAttack_data()
+{
+    QTest::addColumn<Attack>("attack");
+    QTest::newRow("16 bodies just under the limit, then silence") << Attack::BurstThenSilence;
+    QTest::newRow("every slot taken by header lines without a body") << Attack::EverySlot;
+    QTest::newRow("bodies of nested start tags") << Attack::NestedElements;
+    QTest::newRow("anonymous feedback at its largest, back to back") << Attack::AnonymousWrites;
+}
+
+// An attack from one address (127.0.0.20) while an honest client logs in from another: none of
+// its logins fails or is turned away, and their answer times stay near those without the attack.
+void ServerAbuseTest::honestLoginsHoldUpUnderEachAttack()
+{
+    QFETCH(Attack, attack);
+    ServiceUnderTest service;
+    QVERIFY(service.isReady());
+    const auto logins = [&service](int count) {
+        std::vector<qint64> times;
+        for (int i = 0; i < count; ++i) {
+            const TimedLogin login = loginFrom(service, "127.0.0.1", phone, password);
+            if (!login.result.accepted)
+                return std::vector<qint64> {};
+            times.push_back(login.ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return times;
+    };
+    const std::vector<qint64> quiet = logins(30);
+    QVERIFY(!quiet.empty());
+    std::vector<qint64> attacked;
+    qint64 peakGrowthKiB = 0;
+    {
+        const qint64 peakBefore = peakMemoryKiB(service.processId());
+        Attacker attacker(service, attack, "127.0.0.20");
+        // Under way before the honest client is measured.
+        QTRY_VERIFY_WITH_TIMEOUT(attacker.rounds() >= 8, 10000);
+        attacked = logins(60);
+        QVERIFY2(!attacked.empty(), "an honest login failed during the attack");
+        peakGrowthKiB = peakMemoryKiB(service.processId()) - peakBefore;
+    }
+    const qint64 floorMs = 20; // below it, a busy machine's scheduling is all that is measured
+    qInfo("p99 %lld ms quiet, %lld ms attacked; peak memory +%lld MiB", p99(quiet), p99(attacked),
+        peakGrowthKiB / 1024);
+    if (timesChecked) {
+        QVERIFY2(p99(attacked) <= 10 * std::max(p99(quiet), floorMs),
+            qPrintable(QStringLiteral("p99 %1 ms quiet, %2 ms attacked").arg(p99(quiet)).arg(p99(attacked))));
+    }
+    // What one address can make the service hold: its share of the request bytes, with the
+    // reading of each request bounded in depth. (The sanitizers keep freed memory a while.)
+    if (timesChecked)
+        QVERIFY2(peakGrowthKiB < qint64(ServiceLimits::bufferedRequestBytesPerAddress / 1024) * 3,
+            qPrintable(QStringLiteral("peak grew by %1 MiB").arg(peakGrowthKiB / 1024)));
+}
+
 void ServerAbuseTest::stopsPromptlyUnderAttack()
 {
     ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
@@ -394,6 +571,68 @@ void ServerAbuseTest::concurrentLoginsFromOneAddressPass()
     for (std::thread &thread : threads)
         thread.join();
     QCOMPARE(accepted.load(), clients);
+}
+
+// Behind a reverse proxy every request comes from the proxy: the client it names is throttled,
+// not the proxy, and no other peer can name a client.
+void ServerAbuseTest::trustedProxyNamesTheClient()
+{
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.extraArguments = QStringList { "--trusted-proxy", "127.0.0.7" };
+    ServiceUnderTest service(options);
+    QVERIFY2(service.isReady(), qPrintable(service.errorText()));
+    const QByteArray guesser = "X-Forwarded-For: 198.51.100.1\r\n";
+    const QByteArray other = "X-Forwarded-For: 203.0.113.9, 198.51.100.2\r\n";
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!service.loginFrom("127.0.0.7", phone, "guess", guesser));
+    QVERIFY(!service.loginFrom("127.0.0.7", phone, password, guesser));
+    QVERIFY(service.loginFrom("127.0.0.7", phone, password, other));
+    // From a peer not trusted the header names nobody: that peer is the client.
+    QVERIFY(service.loginFrom("127.0.0.8", phone, password, guesser));
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!service.loginFrom("127.0.0.8", phone, "guess", other));
+    QVERIFY(!service.loginFrom("127.0.0.8", phone, password, guesser));
+    QVERIFY(service.loginFrom("127.0.0.7", phone, password, other));
+
+    const QString log = QString::fromUtf8(service.log());
+    QVERIFY(log.contains(
+        QRegularExpression(R"(198\.51\.100\.1 via 127\.0\.0\.7:\d+ login refused \(throttled\))")));
+    QVERIFY(log.contains(QRegularExpression(R"( 127\.0\.0\.8:\d+ login refused \(throttled\))")));
+}
+
+// A burst of guesses from a new address, all sent before any has failed: no more of them are
+// checked at a time than the address has free failures, and once failures are counted the rest are
+// refused unchecked.
+void ServerAbuseTest::guessesAtOnceGetNoMoreChecks()
+{
+    ServiceProcess::Options options = ServiceUnderTest::defaultOptions();
+    options.pbkdf2Iterations = 100000; // so that they overlap
+    ServiceUnderTest service(options);
+    QVERIFY(service.isReady());
+    constexpr int guesses = 64;
+    std::vector<std::thread> threads;
+    threads.reserve(guesses);
+    std::atomic<int> accepted = 0;
+    for (int i = 0; i < guesses; ++i) {
+        threads.emplace_back([&] {
+            if (loginFrom(service, "127.0.0.13", phone, "guess").result.accepted)
+                ++accepted;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(accepted.load(), 0);
+    const QString log = QString::fromUtf8(service.log());
+    const auto lines = [&](const char *outcome) {
+        return log.count(QRegularExpression(QStringLiteral(R"(127\.0\.0\.13:\d+ login %1)").arg(outcome)));
+    };
+    const qsizetype checked = lines("rejected");
+    QCOMPARE(checked + lines(R"(refused \((throttled|busy)\))"), guesses);
+    // Those let through at once, and the few that take a turn while the first failures are counted.
+    QVERIFY2(checked < LoginThrottle::freeFailuresPerAddress + LoginThrottle::freeFailuresPerAgent,
+        qPrintable(QString::number(checked)));
+    // The address's own agent, logging in from elsewhere, is not held back.
+    QVERIFY(loginFrom(service, "127.0.0.14", phone, password).result.accepted);
 }
 
 void ServerAbuseTest::loginCostHidesWhoExists()

@@ -4,7 +4,7 @@
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 
-#include "TokenStore.h"
+#include "TokenRepository.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -77,6 +77,12 @@ void ServerAccountsTest::loginAnswers_data()
     QTest::newRow("wrong password") << ServiceUnderTest::demoPhone() << "brisa2027" << false;
     QTest::newRow("password of another agent") << ServiceUnderTest::demoPhone() << otherPassword << false;
     QTest::newRow("password with extra space") << ServiceUnderTest::demoPhone() << "brisa2026 " << false;
+    // HMAC pads its key with zero bytes: without a check these would hash as the password itself.
+    QTest::newRow("password with a trailing NUL")
+        << ServiceUnderTest::demoPhone() << ServiceUnderTest::demoPassword() + QChar(u'\0') << false;
+    QTest::newRow("password with trailing NULs")
+        << ServiceUnderTest::demoPhone() << ServiceUnderTest::demoPassword() + QString(3, QChar(u'\0'))
+        << false;
     QTest::newRow("empty password") << ServiceUnderTest::demoPhone() << "" << false;
     QTest::newRow("unknown agent") << "13700000000" << ServiceUnderTest::demoPassword() << false;
     QTest::newRow("empty phone") << ""
@@ -261,6 +267,12 @@ void ServerAccountsTest::agentSetRejectsBadInput_data()
         << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray();
     QTest::newRow("password longer than a login takes")
         << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray(65, 'p') + '\n';
+    QTest::newRow("password with a NUL")
+        << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray("x\0y\n", 4);
+    QTest::newRow("password not UTF-8")
+        << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray("x\xff\xfe\n");
+    QTest::newRow("password of a UTF-8 surrogate")
+        << QStringList { "agent-set", "--phone", "15000000004" } << QByteArray("x\xed\xa0\x80\n");
     QTest::newRow("bank account of unknown agent") << QStringList { "bank-set", "--phone", "15000000004",
         "--holder", "a", "--bank", "b", "--account", "c" }
                                                    << QByteArray();
@@ -301,11 +313,11 @@ void ServerAccountsTest::sessionsPerAgentAreCapped()
         m_service.admin({ "agent-set", "--phone", phone, "--pbkdf2-iterations", "1000" }, "many\n").exitCode,
         0);
     QStringList tokens;
-    for (int i = 0; i < TokenStore::livePerAgent + 2; ++i)
+    for (int i = 0; i < TokenRepository::livePerAgent + 2; ++i)
         tokens.append(m_service.login(phone, QStringLiteral("many")));
     // The newest sessions stay usable; logging in again ends the oldest beyond them.
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        const bool live = i >= tokens.size() - TokenStore::livePerAgent;
+        const bool live = i >= tokens.size() - TokenRepository::livePerAgent;
         QCOMPARE(hasMembers(jsonOf(m_service.call(queryUserInfo(phone, tokens.at(i))))), live);
     }
 }

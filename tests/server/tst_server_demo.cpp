@@ -4,12 +4,16 @@
 // service says at start which it was.
 #include "ServiceUnderTest.h"
 
+#include "ClientSettings.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +42,8 @@ private slots:
     void usesADatabaseAsItIs_data();
     void usesADatabaseAsItIs();
     void saysNothingWithoutDemo();
+    void everyLineOfARunIsTimed();
+    void versionIsAnswered();
 };
 
 void ServerDemoTest::seedsAFolderWithoutADatabase_data()
@@ -114,6 +120,47 @@ void ServerDemoTest::saysNothingWithoutDemo()
     const ServiceUnderTest service(options);
     QVERIFY2(service.isReady(), qPrintable(service.errorText()));
     QVERIFY(!service.startOutput().contains("demo"));
+}
+
+// From the first line to the last, standard output and error alike, as the journal gets them.
+void ServerDemoTest::everyLineOfARunIsTimed()
+{
+    if (ServiceUnderTest::isPostgres())
+        QSKIP("the same lines on either store; run once");
+    QTemporaryDir scratch;
+    QProcess service;
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.start(ServiceUnderTest::binary(),
+        { "--data", scratch.filePath("data"), "--listen", "127.0.0.1:0", "--demo", "--pbkdf2-iterations",
+            "1000" });
+    QVERIFY(service.waitForStarted(10000));
+    QByteArray output;
+    QElapsedTimer clock;
+    clock.start();
+    while (!output.contains("listening on") && clock.elapsed() < 20000 && service.waitForReadyRead(1000))
+        output += service.readAll();
+    QVERIFY2(output.contains("listening on"), output.constData());
+    service.terminate(); // SIGTERM
+    QVERIFY(service.waitForFinished(10000));
+    QCOMPARE(service.exitCode(), 0);
+    output += service.readAll();
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    QVERIFY(lines.size() >= 3);
+    const QRegularExpression timed(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )");
+    for (const QByteArray &line : lines)
+        QVERIFY2(timed.match(QString::fromUtf8(line)).hasMatch(), line.constData());
+    QVERIFY2(lines.first().contains(seededLine), lines.first().constData());
+    QVERIFY2(lines.last().endsWith("brisa-service stopped (SIGTERM)"), lines.last().constData());
+}
+
+void ServerDemoTest::versionIsAnswered()
+{
+    QProcess program;
+    program.start(ServiceUnderTest::binary(), { "--version" });
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(
+        program.readAllStandardOutput(), "brisa-service " + ClientSettings::appVersion().toUtf8() + '\n');
 }
 
 QTEST_GUILESS_MAIN(ServerDemoTest)

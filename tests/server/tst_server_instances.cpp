@@ -1,5 +1,7 @@
 // Two instances of the service on one store, as behind a load balancer: whatever one of them
-// was told, the other answers alike, since neither keeps state of its own.
+// was told, the other answers alike, since neither keeps state of its own; failed logins
+// included, which count once whichever instance they reach.
+#include "LoginThrottle.h"
 #include "ServiceUnderTest.h"
 
 #include "ClientSettings.h"
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +23,18 @@ namespace {
 
 const QString agent = ServiceUnderTest::demoPhone();
 const QString shippedDataVersion = QStringLiteral("201210261800");
+
+// Log lines of a login's outcome from addresses 127.0.0.FIRST to LAST, in both logs.
+int loginLines(const QByteArray &logs, const QString &outcome, int first, int last)
+{
+    int lines = 0;
+    const QRegularExpression line(QStringLiteral(R"(127\.0\.0\.(\d+):\d+ login %1)").arg(outcome));
+    for (auto it = line.globalMatch(QString::fromUtf8(logs)); it.hasNext();) {
+        const int address = it.next().captured(1).toInt();
+        lines += address >= first && address <= last ? 1 : 0;
+    }
+    return lines;
+}
 
 ServiceProcess::Options secondInstance(const SharedStore &store)
 {
@@ -41,8 +56,11 @@ private slots:
     void recommendationCountsOnceOnBoth_data();
     void recommendationCountsOnceOnBoth();
     void publishedCatalogueIsWhatBothOffer();
+    void failuresCountOnceOnBoth();
+    void guesserMovingOnIsNotAllChecked();
 
 private:
+    void addAgent(const QString &phone, const QString &password);
     const ServiceUnderTest &instance(int index) const { return index == 0 ? m_first : m_second; }
     qint64 countedThisMonth(int index) const;
 
@@ -133,6 +151,58 @@ void ServerInstancesTest::publishedCatalogueIsWhatBothOffer()
         QCOMPARE(answer->value("phoneUpdateCfg").toObject().value("versionCode").toString(),
             QStringLiteral("201401010000"));
     }
+}
+
+void ServerInstancesTest::addAgent(const QString &phone, const QString &password)
+{
+    const AdminResult added = m_first.admin({ "agent-set", "--phone", phone }, password.toUtf8() + '\n');
+    QVERIFY2(added.exitCode == 0, added.standardError.constData());
+}
+
+void ServerInstancesTest::failuresCountOnceOnBoth()
+{
+    const QString phone = QStringLiteral("15000000031");
+    const QString password = QStringLiteral("right");
+    addAgent(phone, password);
+    // The free failures spread over both instances are used up once.
+    for (int i = 0; i < LoginThrottle::freeFailuresPerAgent; ++i)
+        QVERIFY(!instance(i % 2).loginFrom("127.0.0.2", phone, QStringLiteral("guess")));
+    for (int i : { 0, 1 }) {
+        QVERIFY(!instance(i).loginFrom("127.0.0.2", phone, password));
+        QVERIFY(instance(i).loginFrom("127.0.0.3", phone, password));
+    }
+    const QByteArray logs = m_first.log() + m_second.log();
+    QCOMPARE(loginLines(logs, QStringLiteral("refused \\(throttled\\)"), 2, 2), 2);
+}
+
+// A guesser that takes a new address every five failures: once the agent is past its free
+// failures across addresses, each new address gets one guess checked, the rest are refused
+// unchecked, and the agent itself still logs in from an address of its own.
+void ServerInstancesTest::guesserMovingOnIsNotAllChecked()
+{
+    const QString phone = QStringLiteral("15000000032");
+    const QString password = QStringLiteral("right");
+    addAgent(phone, password);
+    constexpr int firstAddress = 10;
+    constexpr int addresses = 8;
+    int guesses = 0;
+    for (int a = firstAddress; a < firstAddress + addresses; ++a) {
+        const QByteArray source = "127.0.0." + QByteArray::number(a);
+        for (int i = 0; i < 5; ++i, ++guesses)
+            QVERIFY(!instance(guesses % 2).loginFrom(source, phone, QStringLiteral("guess")));
+    }
+    QVERIFY(instance(0).loginFrom("127.0.0.99", phone, password));
+    QVERIFY(instance(1).loginFrom("127.0.0.98", phone, password));
+
+    const QByteArray logs = m_first.log() + m_second.log();
+    const int checked
+        = loginLines(logs, QStringLiteral("rejected"), firstAddress, firstAddress + addresses - 1);
+    const int refused = loginLines(
+        logs, QStringLiteral("refused \\(throttled\\)"), firstAddress, firstAddress + addresses - 1);
+    QCOMPARE(checked + refused, guesses);
+    // The free failures, then one guess per new address (windows are longer than this run).
+    QVERIFY2(checked <= LoginThrottle::freeFailuresAcrossAddresses + addresses,
+        qPrintable(QStringLiteral("%1 of %2 guesses checked").arg(checked).arg(guesses)));
 }
 
 QTEST_GUILESS_MAIN(ServerInstancesTest)

@@ -1,5 +1,6 @@
 // Requests forged to make the service's reader slow: each is read, or refused with a SOAP Fault,
 // in time that grows linearly with its size.
+#include "ServiceLimits.h"
 #include "ServiceUnderTest.h"
 #include "SoapCodec.h"
 
@@ -74,6 +75,13 @@ private slots:
         QTest::newRow("attribute-like text in comments and values")
             << loginRequest(u" x=\""_s + repeated(u"a=", 100) + u'"', u"<!--"_s + attributes(100) + u"-->"_s);
         QTest::newRow("elements at the limits") << elementsAtTheLimits(100);
+        // Envelope and Header make two levels.
+        QTest::newRow("elements nested to the limit")
+            << loginWithHeader(repeated(u"<a>", ServiceLimits::elementDepth - 2)
+                   + repeated(u"</a>", ServiceLimits::elementDepth - 2));
+        QTest::newRow("nesting signs in comments, CDATA and values")
+            << loginWithHeader(u"<!--"_s + repeated(u"<a>", 100) + u"--><![CDATA["_s + repeated(u"<a>", 100)
+                   + u"]]><a b=\"c>d\" c='/>'/>"_s);
         QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + loginRequest();
         QTest::newRow("UTF-8 declared") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + loginRequest();
     }
@@ -97,8 +105,10 @@ private slots:
             << loginRequest(repeated(u" attr%1=\"\"", 100'000)) << attributesProblem;
         QTest::newRow("65 namespace declarations in scope")
             << loginRequest(namespaceDeclarations(62)) << u"more than 64 namespace declarations in scope"_s;
-        QTest::newRow("declarations nested in scope")
-            << loginWithHeader(nestedDeclarations(70)) << u"more than 64 namespace declarations in scope"_s;
+        // Three declarations a level, so that the scope overflows within the depth allowed.
+        QTest::newRow("declarations nested in scope") << loginWithHeader(
+            repeated(u"<e xmlns:q%1=\"urn:q\" xmlns:r%1=\"urn:r\" xmlns:s%1=\"urn:s\">", 25)
+            + repeated(u"</e>", 25)) << u"more than 64 namespace declarations in scope"_s;
         QTest::newRow("attribute list declarations") << "<!DOCTYPE e [<!ATTLIST e"
                 + repeated(u" a%1 CDATA \"x\"", 1000).toUtf8() + ">]>"
                 + loginRequest() << u"a document type declaration is not allowed"_s;
@@ -106,6 +116,11 @@ private slots:
         QTest::newRow("markup in a declared UTF-7") << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>"
                 + loginRequest(attributes(100)).replace("<", "+ADw-").replace(">", "+AD4-")
                                                     << u"not well-formed XML"_s;
+        const QString depthProblem = u"elements nest deeper than %1"_s.arg(ServiceLimits::elementDepth);
+        QTest::newRow("elements nested one deeper than the limit") << loginWithHeader(
+            repeated(u"<a>", ServiceLimits::elementDepth - 1)
+            + repeated(u"</a>", ServiceLimits::elementDepth - 1)) << depthProblem;
+        QTest::newRow("4 MB of start tags") << loginWithHeader(repeated(u"<a>", 1'300'000)) << depthProblem;
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("UTF-16") << QByteArray(utf16.encode(QString::fromUtf8(loginRequest())))
                                 << u"the request is not UTF-8 text"_s;

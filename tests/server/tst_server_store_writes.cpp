@@ -1,9 +1,9 @@
 // The stores' write path on each kind of store, driven directly: many threads writing at once
 // keep every write that succeeded and nothing of one that failed, whichever writes it was
 // committed with, and a nested transaction that fails takes only its own part with it.
+#include "OpenBackend.h"
 #include "PostgresProbe.h"
 #include "ScratchDatabase.h"
-#include "ServiceStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +16,7 @@
 
 namespace {
 
-void addSuggestion(StoreConnection &db, const QString &content)
+void addSuggestion(StoreSession &db, const QString &content)
 {
     db.prepare("INSERT INTO suggestions (op_phone, suggest_type, suggest_content, received_at)"
                " VALUES ('13800138000', 'test', ?1, 'now')")
@@ -24,9 +24,9 @@ void addSuggestion(StoreConnection &db, const QString &content)
         .run();
 }
 
-QStringList suggestions(ServiceStore &store)
+QStringList suggestions(StoreBackend &store)
 {
-    const ConnectionPool::Lease db = store.borrow();
+    const SessionPool::Lease db = store.borrow();
     auto query = (*db).prepare("SELECT suggest_content FROM suggestions ORDER BY suggest_content");
     QStringList contents;
     while (query->step())
@@ -53,7 +53,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ScratchDatabase> m_database;
-    std::unique_ptr<ServiceStore> m_store;
+    std::unique_ptr<StoreBackend> m_store;
 };
 
 void ServerStoreWritesTest::addStores()
@@ -75,7 +75,7 @@ void ServerStoreWritesTest::init()
         m_folder = std::make_unique<QTemporaryDir>();
         location.dataDir = m_folder->path();
     }
-    m_store = ServiceStore::open(location);
+    m_store = openBackend(location);
 }
 
 void ServerStoreWritesTest::cleanup()
@@ -104,8 +104,8 @@ void ServerStoreWritesTest::concurrentWritesKeepExactlyTheSucceeded()
             for (int w = 0; w < writesEach; ++w) {
                 const QString content = QStringLiteral("%1-%2").arg(t).arg(w, 2, 10, QLatin1Char('0'));
                 try {
-                    const ConnectionPool::Lease db = m_store->borrow();
-                    (*db).write([&](StoreConnection &writer) {
+                    const SessionPool::Lease db = m_store->borrow();
+                    (*db).write([&](StoreSession &writer) {
                         addSuggestion(writer, content);
                         if (w % 5 == 4)
                             throw std::invalid_argument("refused after its insert");
@@ -142,11 +142,11 @@ void ServerStoreWritesTest::nestedFailureUndoesOnlyItsPart_data()
 void ServerStoreWritesTest::nestedFailureUndoesOnlyItsPart()
 {
     {
-        const ConnectionPool::Lease db = m_store->borrow();
-        (*db).write([](StoreConnection &writer) {
+        const SessionPool::Lease db = m_store->borrow();
+        (*db).write([](StoreSession &writer) {
             addSuggestion(writer, QStringLiteral("outer before"));
             try {
-                writer.write([](StoreConnection &inner) {
+                writer.write([](StoreSession &inner) {
                     addSuggestion(inner, QStringLiteral("inner"));
                     throw std::invalid_argument("inner refused");
                 });
@@ -154,8 +154,8 @@ void ServerStoreWritesTest::nestedFailureUndoesOnlyItsPart()
             addSuggestion(writer, QStringLiteral("outer after"));
         });
         // A failing write leaves nothing, nested parts included.
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (*db).write([](StoreConnection &writer) {
-            writer.write([](StoreConnection &inner) { addSuggestion(inner, QStringLiteral("lost inner")); });
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (*db).write([](StoreSession &writer) {
+            writer.write([](StoreSession &inner) { addSuggestion(inner, QStringLiteral("lost inner")); });
             addSuggestion(writer, QStringLiteral("lost outer"));
             throw std::invalid_argument("outer refused");
         }));

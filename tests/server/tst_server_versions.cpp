@@ -190,6 +190,11 @@ void ServerVersionsTest::importKeepsOrderAndRefusesBrokenFiles()
         QCOMPARE(arrayOf(service.call(queryBusiHotInfo())), expected.value("busiHotInfo").toArray());
     }
     QVERIFY(service.admin({ "catalogue-import", "--file", dir.filePath("absent.json") }).exitCode != 0);
+    // A file without end is read no further than the limit.
+    const AdminResult endless = service.admin({ "catalogue-import", "--file", "/dev/zero" });
+    QVERIFY(endless.exitCode > 0);
+    QVERIFY2(endless.standardError.contains("/dev/zero is larger than"), endless.standardError.constData());
+    QCOMPARE(arrayOf(service.call(queryBusiInfo())), expected.value("busiInfo").toArray());
 }
 
 void ServerVersionsTest::emptyFolderWithoutDemoServesNothing()

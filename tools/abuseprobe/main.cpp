@@ -234,6 +234,62 @@ void guessing(const Run &run)
             .arg(logLines(service, " login rejected ") - checkedBefore));
 }
 
+// The loopback address number `n` from 127.0.1.0 on, never the honest client's 127.0.0.1.
+QByteArray rotatingAddress(int n)
+{
+    return QByteArrayLiteral("127.%1.%2.%3")
+        .replace("%1", QByteArray::number(1 + n / 65536))
+        .replace("%2", QByteArray::number((n / 256) % 256))
+        .replace("%3", QByteArray::number(n % 256));
+}
+
+void rotating(const Run &run)
+{
+    ServiceProcess service(optionsFor(run, 0));
+    service.start();
+    say(QStringLiteral("Password guessing from new addresses (finding 5), default work factor"));
+    int calm = 0;
+    say(latencyRow(QStringLiteral("correct login from 127.0.0.1, no attack"),
+        paced(service, login(phone, password), run.seconds / 2, 500, &calm), calm));
+    // 64 guesses at once from one fresh address.
+    {
+        std::vector<std::thread> burst;
+        burst.reserve(64);
+        for (int i = 0; i < 64; ++i)
+            burst.emplace_back([&] { call(service, login(phone, "guess"), "127.0.0.50"); });
+        for (std::thread &thread : burst)
+            thread.join();
+        say(QStringLiteral("  64 guesses at once from one new address: %1 passwords checked")
+                .arg(logLines(service, " login rejected ")));
+    }
+    const int checkedBefore = logLines(service, " login rejected ");
+    // 16 guessers, each taking a new address after every 5 answers.
+    constexpr int guessers = 16;
+    std::atomic<bool> stop = false;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    threads.reserve(guessers);
+    for (int g = 0; g < guessers; ++g) {
+        threads.emplace_back([&, g] {
+            for (int n = 0; !stop && n < 1000000; ++n) {
+                call(service, login(phone, "guess"), rotatingAddress(g * 100000 + n / 5));
+                ++answered;
+            }
+        });
+    }
+    int failed = 0;
+    const LatencySummary correct = paced(service, login(phone, password), run.seconds, 500, &failed);
+    stop = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    say(latencyRow(QStringLiteral("correct login of the guessed agent from 127.0.0.1"), correct, failed));
+    say(QStringLiteral(
+        "  16 guessers, a new address every 5 answers, %1 s: %2 guesses answered, %3 passwords checked")
+            .arg(run.seconds)
+            .arg(answered.load())
+            .arg(logLines(service, " login rejected ") - checkedBefore));
+}
+
 void files(const Run &run)
 {
     const mode_t saved = ::umask(022);
@@ -274,6 +330,10 @@ void smaller(const Run &run)
     }
     ServiceProcess service(optionsFor(run, 1000));
     service.start();
+    say(QStringLiteral("  the demo password followed by two NUL characters: %1")
+            .arg(accepted(call(service, login(phone, password + QString(2, QChar(u'\0')))).answer)
+                    ? "accepted"
+                    : "refused"));
     QStringList tokens;
     for (int i = 0; i < 258; ++i)
         tokens.append(
@@ -302,7 +362,7 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("brisa.*.debug=false"));
     const std::map<QString, std::function<void(const Run &)>> scenarios { { "bodies", bodies },
         { "slow", slow }, { "stop", stop }, { "values", values }, { "guessing", guessing },
-        { "files", files }, { "smaller", smaller } };
+        { "rotating", rotating }, { "files", files }, { "smaller", smaller } };
     Run run;
     QStringList chosen;
     const QStringList arguments = application.arguments().mid(1);
@@ -316,7 +376,7 @@ int main(int argc, char *argv[])
         else {
             std::fprintf(stderr,
                 "usage: brisa-abuseprobe [--service BINARY] [--seconds 2..120] SCENARIO...\n"
-                "scenarios: bodies slow stop values guessing files smaller\n");
+                "scenarios: bodies slow stop values guessing rotating files smaller\n");
             return 2;
         }
     }
