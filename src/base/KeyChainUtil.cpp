@@ -33,6 +33,11 @@ void KeyChainUtil::deleteValue(QAnyStringView key)
     backend().deleteValue(key.toString());
 }
 
+void KeyChainUtil::waitForWrites()
+{
+    SecretServiceCredentials::waitForWrites();
+}
+
 void KeyChainUtil::setBackend(CredentialBackend *backend)
 {
     replacement.store(backend);
