@@ -74,6 +74,8 @@ JobOutcome outcomeOf(const QKeychain::Job &job)
     return outcome;
 }
 
+void writeValue(const QString &key, const std::optional<QString> &value);
+
 // Saves and deletes, run in the order made on a thread of their own, so that the caller never
 // waits for the store (a write takes the Secret Service 10-20 ms, a login makes several). Until
 // a key's writes are done, the value last written is what a load of that key returns; other
@@ -88,11 +90,9 @@ public:
         return *writes;
     }
 
-    using Writer = void (*)(const QString &key, const std::optional<QString> &value);
-
     // Writes of one key not yet begun collapse into the last one, so a caller saving in a loop
     // queues no more than one write per key behind the one under way.
-    void enqueue(const QString &key, const std::optional<QString> &value, Writer write)
+    void enqueue(const QString &key, const std::optional<QString> &value)
     {
         QMutexLocker lock(&m_mutex);
         Entry &entry = m_pending[key];
@@ -107,22 +107,7 @@ public:
             return;
         entry.queued = true;
         ++entry.jobs;
-        m_pool.start([this, key, write] {
-            std::optional<QString> latest;
-            {
-                QMutexLocker lock(&m_mutex);
-                Entry &started = m_pending[key];
-                started.queued = false;
-                latest = started.value;
-            }
-            if (!m_abandoned)
-                write(key, latest);
-            else if (!m_abandonWarned.exchange(true))
-                qCWarning(lcKeychain, "Credential writes made after the main loop ended were dropped");
-            QMutexLocker lock(&m_mutex);
-            if (--m_pending[key].jobs == 0)
-                m_pending.remove(key);
-        });
+        m_pool.start([this, key] { runWrite(key); });
     }
 
     // The application object is going: writes not yet started are dropped (the store cannot
@@ -149,6 +134,25 @@ public:
     static constexpr int waitForWritesMs = 10000;
 
 private:
+    // On the writer thread: the key's last value saved goes to the store.
+    void runWrite(const QString &key)
+    {
+        std::optional<QString> latest;
+        {
+            QMutexLocker lock(&m_mutex);
+            Entry &started = m_pending[key];
+            started.queued = false;
+            latest = started.value;
+        }
+        if (!m_abandoned)
+            writeValue(key, latest);
+        else if (!m_abandonWarned.exchange(true))
+            qCWarning(lcKeychain, "Credential writes made after the main loop ended were dropped");
+        QMutexLocker lock(&m_mutex);
+        if (--m_pending[key].jobs == 0)
+            m_pending.remove(key);
+    }
+
     struct Entry
     {
         int jobs = 0; // queued or under way
@@ -336,7 +340,7 @@ void writeValue(const QString &key, const std::optional<QString> &value)
 
 void SecretServiceCredentials::save(const QString &key, const std::optional<QString> &value)
 {
-    PendingWrites::instance().enqueue(key, value, writeValue);
+    PendingWrites::instance().enqueue(key, value);
 }
 
 std::optional<QString> SecretServiceCredentials::load(const QString &key)
@@ -355,7 +359,7 @@ std::optional<QString> SecretServiceCredentials::load(const QString &key)
 
 void SecretServiceCredentials::deleteValue(const QString &key)
 {
-    PendingWrites::instance().enqueue(key, std::nullopt, writeValue);
+    PendingWrites::instance().enqueue(key, std::nullopt);
 }
 
 void SecretServiceCredentials::waitForWrites()
