@@ -9,9 +9,13 @@
 #include "support/UiThreadGaps.h"
 
 #include "BRISAUtil.h"
+#include "SqliteUtil.h"
+
 #include "BrisaViews.h"
 #include "NavigationController.h"
 #include "TabBarController.h"
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -32,6 +36,7 @@ class MeasureUiGaps : public QObject
 private slots:
     void initTestCase();
     void stepsOfAnAgent();
+    void searchOnALargeCatalogue();
     void cleanupTestCase();
 
 private:
@@ -169,6 +174,52 @@ void MeasureUiGaps::stepsOfAnAgent()
             m_worst[name] = std::max(m_worst.value(name), gap);
         }
         measure("back", "backButton", screen("荐宝通"));
+    }
+}
+
+void MeasureUiGaps::searchOnALargeCatalogue()
+{
+    // The search key on a 20,000-entry catalogue (19,980 businesses), installed before start.
+    QVERIFY(m_client.start(ClientShell::DataFolder::Fresh, [] {
+        SqliteUtil store;
+        store.createDatabase();
+        QJsonArray list;
+        for (int i = 0; i < 20000; ++i) {
+            const bool category = i < 20;
+            list.append(QJsonObject { { "id", i + 1 }, { "busiName", QStringLiteral("业务名称%1").arg(i) },
+                { "busiCode", category ? QString() : QStringLiteral("C%1").arg(i) }, { "busiIcon", "" },
+                { "busiAlias", QStringLiteral("YWMC%1").arg(i) }, { "busiDesc", "" },
+                { "busiMoney", "5元/月" }, { "isLeaf", category ? 0 : 1 },
+                { "parentId", category ? 0 : i % 20 + 1 } });
+        }
+        store.updateBusiInfos(list);
+    }));
+    QuickTestWindow &ui = m_client.app().ui();
+    QVERIFY(UiThreadGaps::runUntil([this] { return onScreen(QStringLiteral("荐宝通")); }, answerWaitMs));
+    for (int round = 0; round < rounds; ++round) {
+        measure("open the search screen (20,000 entries)", "rightBarButton",
+            [this] { return onScreen(QStringLiteral("业务搜索")); });
+        QVERIFY(settle("searchField"));
+        for (const char *typed : { "", "YWMC1999", "业务名称1" }) {
+            ui.typeInto("searchField", QString::fromUtf8(typed));
+            UiThreadGaps gaps;
+            gaps.start();
+            QTest::keyClick(ui.window(), Qt::Key_Return);
+            QVERIFY(UiThreadGaps::runUntil(
+                [&ui] { return ui.findItem("searchTable") != nullptr; }, answerWaitMs));
+            UiThreadGaps::runUntil([] { return false; }, 100); // the results drawn
+            const double gap = gaps.stop();
+            const QString name
+                = QStringLiteral("search key, \"%1\" (20,000 entries)").arg(QString::fromUtf8(typed));
+            if (!m_worst.contains(name))
+                m_order << name;
+            m_worst[name] = std::max(m_worst.value(name), gap);
+            QVERIFY(settle("searchField"));
+            ui.tapItem("searchField");
+            for (int i = 0; i < 12; ++i)
+                QTest::keyClick(ui.window(), Qt::Key_Backspace);
+        }
+        measure("back", "backButton", [this] { return onScreen(QStringLiteral("荐宝通")); });
     }
 }
 
