@@ -44,6 +44,26 @@ void createTables(const QString &path, const QByteArray &schema)
         throw std::runtime_error("cannot create the tables: " + error);
 }
 
+// The store leaves the rows partly in its write-ahead log: copied into the file here and the
+// emptied log removed, so that the file alone holds the catalogue (it keeps the write-ahead-log
+// mode, so installed copies never switch under a reader).
+void settle(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK
+        // Leaving the mode copies the whole log into the file; coming back marks the file.
+        && sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    if (!ok || (log.exists() && log.size() != 0))
+        throw std::runtime_error("cannot copy the write-ahead log into the catalogue: " + error);
+    QFile::remove(log.filePath());
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
 QJsonArray arrayMember(const QJsonObject &root, const char *name)
 {
     const QJsonValue member = root.value(QLatin1StringView(name));
@@ -65,7 +85,8 @@ void build(const QString &schemaPath, const QString &cataloguePath, const QStrin
 
     // Built beside the output and renamed at the end, so a failed run leaves no output file.
     const QString partPath = outputPath + QStringLiteral(".part");
-    QFile::remove(partPath);
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" })
+        QFile::remove(partPath + QLatin1String(suffix));
     QDir().mkpath(QFileInfo(outputPath).absolutePath());
     createTables(partPath, schema);
     SqliteUtil store(partPath);
@@ -73,7 +94,9 @@ void build(const QString &schemaPath, const QString &cataloguePath, const QStrin
         throw std::runtime_error("storing busiInfo failed");
     if (!store.updateHotBusiInfos(busiHotInfo))
         throw std::runtime_error("storing busiHotInfo failed");
-    QFile::remove(outputPath);
+    settle(partPath);
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" })
+        QFile::remove(outputPath + QLatin1String(suffix));
     if (!QFile::rename(partPath, outputPath))
         throw std::runtime_error("cannot move the catalogue to " + outputPath.toStdString());
 }

@@ -161,30 +161,56 @@ void UserQueryController::searchButtonPressed()
         { QStringLiteral("endMonth"), end } };
     qCDebug(lcAccountScreens, "paramDic --->%s", qUtf8Printable(AnswerText::logText(logged)));
 
+    // The progress alert stays until the answer is decoded.
     m_request->start(ServiceOperations::queryRecommendRecords(phone, start, end, token),
-        QStringLiteral("请求处理中，请稍候..."));
+        QStringLiteral("请求处理中，请稍候..."), ProgressRequest::ProgressEnd::ByOwner);
+}
+
+UserQueryController::DecodedAnswer UserQueryController::decodedAnswer(const QByteArray &responseSOAPData)
+{
+    const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
+    DecodedAnswer answer;
+    answer.empty = ServiceOperations::recordsAreEmpty(decrypted);
+    if (answer.empty)
+        return answer;
+    answer.rows = RecommendRecords::rowsOf(decrypted);
+    if (!answer.rows.isEmpty())
+        answer.chart = RecordsChart::chartOf(decrypted);
+    return answer;
 }
 
 void UserQueryController::connectionDidFinishLoading(const QByteArray &responseSOAPData)
 {
-    const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
-    if (ServiceOperations::recordsAreEmpty(decrypted)) {
+    m_work.run([responseSOAPData] { return decodedAnswer(responseSOAPData); },
+        [this](const DecodedAnswer &answer) {
+            m_request->closeProgress();
+            showAnswer(answer);
+        });
+}
+
+bool UserQueryController::busy() const
+{
+    return m_request->busy();
+}
+
+void UserQueryController::showAnswer(const DecodedAnswer &answer)
+{
+    if (answer.empty) {
         BRISAUtil::showAlertDialog({}, QString::fromUtf8(noRecordsMessage));
         return;
     }
     m_resultData.clear();
     m_resultDataParm.clear();
-    const QList<RecommendRecords::Row> rows = RecommendRecords::rowsOf(decrypted);
-    for (const RecommendRecords::Row &row : rows) {
+    for (const RecommendRecords::Row &row : answer.rows) {
         m_resultData.append(row.months);
         m_resultDataParm.append(row.summary);
     }
     // An answer without a single month to show reads like the empty one.
-    if (rows.isEmpty()) {
+    if (answer.rows.isEmpty()) {
         BRISAUtil::showAlertDialog({}, QString::fromUtf8(noRecordsMessage));
         return;
     }
-    showResults(decrypted);
+    showResults(answer.chart);
 }
 
 void UserQueryController::connectionDidFailWithError(const QString &)
@@ -211,7 +237,7 @@ TableRow UserQueryController::tableViewCellForRowAtIndexPath(int row) const
     return cell;
 }
 
-void UserQueryController::showResults(const std::optional<QString> &decrypted)
+void UserQueryController::showResults(const RecordsChart::Chart &chart)
 {
     if (m_subviews.size() > formSubviewCount)
         removeResults();
@@ -220,7 +246,7 @@ void UserQueryController::showResults(const std::optional<QString> &decrypted)
         { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
             .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
     m_resultsTable->reloadData();
-    m_resultsChart = new RecordsChartModel(RecordsChart::chartOf(decrypted), this);
+    m_resultsChart = new RecordsChartModel(chart, this);
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();
 }

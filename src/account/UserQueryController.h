@@ -1,7 +1,10 @@
 #pragma once
 
 #include "AlertView.h"
+#include "BackgroundWork.h"
 #include "NavigationController.h"
+#include "RecommendRecords.h"
+#include "RecordsChart.h"
 #include "RecordsChartModel.h"
 #include "TableRowModel.h"
 #include "ViewController.h"
@@ -80,8 +83,12 @@ public:
     int tableViewHeightForRowAtIndexPath(int row) const;
     TableRow tableViewCellForRowAtIndexPath(int row) const;
 
+    // Decodes the answer off the UI thread (an answer may be megabytes), under the progress
+    // alert, then shows it.
     void connectionDidFinishLoading(const QByteArray &responseSOAPData);
     void connectionDidFailWithError(const QString &errorDescription);
+    // A query in flight or its answer being decoded.
+    bool busy() const;
 
     static constexpr const char *rangeMessage = "起始月份 不能大于 截止月份,请重新选择!";
     static constexpr const char *noRecordsMessage = "查询时间段内没有您的推荐数据！";
@@ -97,7 +104,17 @@ protected:
 
 private:
     void removeResults();
-    void showResults(const std::optional<QString> &decrypted);
+    // An answer as the screen shows it: its rows and their chart; no rows when the range holds
+    // nothing.
+    struct DecodedAnswer
+    {
+        bool empty = true; // the service's answer for nothing in the range
+        QList<RecommendRecords::Row> rows;
+        RecordsChart::Chart chart;
+    };
+    static DecodedAnswer decodedAnswer(const QByteArray &responseSOAPData);
+    void showAnswer(const DecodedAnswer &answer);
+    void showResults(const RecordsChart::Chart &chart);
 
     QStringList m_yearMArr;
     QStringList m_monthMArr;
@@ -114,4 +131,6 @@ private:
     QPointer<RecordsChartModel> m_resultsChart;
     bool m_showsChart = false;
     ProgressRequest *m_request;
+    // Goes before the request and its alert (children): waits for a decoding under way.
+    BackgroundWork m_work { this };
 };

@@ -38,6 +38,11 @@ bool KeyChainUtil::keepsValuesAcrossRuns()
     return backend().keepsValuesAcrossRuns();
 }
 
+void KeyChainUtil::waitForWrites()
+{
+    SecretServiceCredentials::waitForWrites();
+}
+
 void KeyChainUtil::setBackend(CredentialBackend *backend)
 {
     replacement.store(backend);

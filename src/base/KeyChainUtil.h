@@ -11,9 +11,10 @@ class CredentialBackend;
 // data version), each kept as one item of the platform's credential store, found by
 // service = account = key text (SecretServiceCredentials).
 //
-// Every call is synchronous and goes to the store; nothing is cached, since another process
-// may change the store between calls. Needs a QCoreApplication; after it is destroyed the
-// calls do nothing.
+// Loads go to the store; nothing is cached, since another process may change the store between
+// calls. Saves and deletes return at once and reach the store in order shortly after (a load
+// of a key being written returns the value written); the application's end waits for them.
+// Needs a QCoreApplication; after it is destroyed the calls do nothing.
 class KeyChainUtil
 {
 public:
@@ -35,4 +36,8 @@ public:
     // Puts another store in the platform's place, or, with nullptr, the platform's store back.
     // For tests that are not about the platform's store; the backend must outlive its use.
     static void setBackend(CredentialBackend *backend);
+
+    // Waits until the saves and deletes made so far have reached the platform's store (bounded):
+    // before another process reads it.
+    static void waitForWrites();
 };

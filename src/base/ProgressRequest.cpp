@@ -11,7 +11,10 @@ ProgressRequest::ProgressRequest(AlertOrder order, QObject *owner)
     , m_connection(new SoapConnection(this))
 {
     connect(m_connection, &SoapConnection::finished, this, [this](const QByteArray &responseSOAPData) {
-        dismissProgress();
+        if (m_end == ProgressEnd::ByOwner)
+            m_awaitingOwner = true;
+        else
+            dismissProgress();
         emit finished(responseSOAPData);
     });
     connect(m_connection, &SoapConnection::failed, this, [this](const QString &errorDescription) {
@@ -22,18 +25,22 @@ ProgressRequest::ProgressRequest(AlertOrder order, QObject *owner)
 
 bool ProgressRequest::busy() const
 {
-    return m_connection->busy();
+    return m_awaitingOwner || m_connection->busy();
 }
 
 bool ProgressRequest::refusesWhileBusy() const
 {
-    return m_connection->refusesWhileBusy();
+    if (!m_awaitingOwner)
+        return m_connection->refusesWhileBusy();
+    SoapConnection::logNotStarted();
+    return true;
 }
 
-bool ProgressRequest::start(const ServiceCall &call, const QString &progressText)
+bool ProgressRequest::start(const ServiceCall &call, const QString &progressText, ProgressEnd end)
 {
     if (refusesWhileBusy())
         return false;
+    m_end = end;
     if (m_order == AlertOrder::BeforeStart)
         showProgress(progressText);
     if (!m_connection->start(call)) {
@@ -43,6 +50,12 @@ bool ProgressRequest::start(const ServiceCall &call, const QString &progressText
     if (m_order == AlertOrder::AfterStart)
         showProgress(progressText);
     return true;
+}
+
+void ProgressRequest::closeProgress()
+{
+    m_awaitingOwner = false;
+    dismissProgress();
 }
 
 void ProgressRequest::showNetworkFailure()

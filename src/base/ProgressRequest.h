@@ -21,10 +21,16 @@ public:
     // cannot start shows the alert and takes it away at once. AfterStart: only a call that
     // is under way shows one.
     enum class AlertOrder { BeforeStart, AfterStart };
+    // When the progress alert goes after an answer came. WithAnswer: before finished() is
+    // emitted. ByOwner: it stays up through finished() until the owner has acted on the answer
+    // (work off the UI thread) and calls closeProgress(); meanwhile the request counts as busy.
+    // A failure always takes it away before failed().
+    enum class ProgressEnd { WithAnswer, ByOwner };
 
     ProgressRequest(AlertOrder order, QObject *owner);
 
     SoapConnection *connection() const { return m_connection; }
+    // A call in flight, or an answer whose owner has not closed the progress alert yet.
     bool busy() const;
     // True (logged as a call that cannot start) while a call is in flight.
     bool refusesWhileBusy() const;
@@ -34,7 +40,10 @@ public:
     // Starts `call` with `progressText` as its progress alert (none when the text is empty).
     // False when the call cannot start (logged by the connection): no alert is left and no
     // signal follows. A call in flight is refused before any alert is touched.
-    bool start(const ServiceCall &call, const QString &progressText);
+    bool start(
+        const ServiceCall &call, const QString &progressText, ProgressEnd end = ProgressEnd::WithAnswer);
+    // Ends an answer started with ProgressEnd::ByOwner: the progress alert goes.
+    void closeProgress();
 
     // The standard message for a call that failed in transport, without a title.
     static void showNetworkFailure();
@@ -49,6 +58,8 @@ private:
     void dismissProgress();
 
     const AlertOrder m_order;
+    ProgressEnd m_end = ProgressEnd::WithAnswer;
+    bool m_awaitingOwner = false;
     SoapConnection *m_connection;
     QPointer<AlertView> m_progressAlert;
 };

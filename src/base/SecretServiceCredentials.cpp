@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QThread>
+#include <QThreadPool>
 
 #include <qt6keychain/keychain.h>
 
@@ -73,6 +74,106 @@ JobOutcome outcomeOf(const QKeychain::Job &job)
     return outcome;
 }
 
+void writeValue(const QString &key, const std::optional<QString> &value);
+
+// Saves and deletes, run in the order made on a thread of their own, so that the caller never
+// waits for the store (a write takes the Secret Service 10-20 ms, a login makes several). Until
+// a key's writes are done, the value last written is what a load of that key returns; other
+// keys are read from the store as before, so changes by other processes still show.
+class PendingWrites
+{
+public:
+    // Never destroyed: at the very end no destructor may wait for a write that cannot finish.
+    static PendingWrites &instance()
+    {
+        static auto *writes = new PendingWrites;
+        return *writes;
+    }
+
+    // Writes of one key not yet begun collapse into the last one, so a caller saving in a loop
+    // queues no more than one write per key behind the one under way.
+    void enqueue(const QString &key, const std::optional<QString> &value)
+    {
+        QMutexLocker lock(&m_mutex);
+        Entry &entry = m_pending[key];
+        entry.value = value;
+        if (!m_waitsAtQuit) {
+            // The store is still reachable when the main loop ends; it is not once the
+            // application object is being destroyed.
+            m_waitsAtQuit = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                [] { PendingWrites::instance().waitForAll(); });
+        }
+        if (entry.queued)
+            return;
+        entry.queued = true;
+        ++entry.jobs;
+        m_pool.start([this, key] { runWrite(key); });
+    }
+
+    // The application object is going: writes not yet started are dropped (the store cannot
+    // be reached any more), the one under way is waited for.
+    void abandon()
+    {
+        m_abandoned = true;
+        m_pool.waitForDone(waitForWritesMs);
+    }
+
+    // The value being written for `key`; nothing when no write of it is pending.
+    std::optional<std::optional<QString>> pendingValue(const QString &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_pending.constFind(key);
+        if (found == m_pending.cend())
+            return std::nullopt;
+        return found->value;
+    }
+
+    // Bounded: a store that stopped answering must not keep the process from ending.
+    bool waitForAll() { return m_pool.waitForDone(waitForWritesMs); }
+
+    static constexpr int waitForWritesMs = 10000;
+
+private:
+    // On the writer thread: the key's last value saved goes to the store.
+    void runWrite(const QString &key)
+    {
+        std::optional<QString> latest;
+        {
+            QMutexLocker lock(&m_mutex);
+            Entry &started = m_pending[key];
+            started.queued = false;
+            latest = started.value;
+        }
+        if (!m_abandoned)
+            writeValue(key, latest);
+        else if (!m_abandonWarned.exchange(true))
+            qCWarning(lcKeychain, "Credential writes made after the main loop ended were dropped");
+        QMutexLocker lock(&m_mutex);
+        if (--m_pending[key].jobs == 0)
+            m_pending.remove(key);
+    }
+
+    struct Entry
+    {
+        int jobs = 0; // queued or under way
+        bool queued = false; // one of them not begun yet
+        std::optional<QString> value; // the last value saved
+    };
+
+    PendingWrites()
+    {
+        m_pool.setMaxThreadCount(1);
+        m_pool.setObjectName(QStringLiteral("brisa-keychain-writes"));
+    }
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_pending;
+    QMetaObject::Connection m_waitsAtQuit;
+    std::atomic<bool> m_abandoned { false };
+    std::atomic<bool> m_abandonWarned { false };
+    QThreadPool m_pool;
+};
+
 // The one thread that runs every QtKeychain job, with its own event loop: the caller blocks
 // until the job has finished, so none of the caller's events (input, timers) run meanwhile.
 // It lives until the application object is destroyed; QtKeychain keeps its job queue on the
@@ -114,6 +215,8 @@ public:
 
     void stop()
     {
+        // Writes still queued were waited for when the main loop ended (aboutToQuit).
+        PendingWrites::instance().abandon();
         QMutexLocker lock(&m_mutex);
         m_stopped = true;
         if (!m_thread)
@@ -220,9 +323,8 @@ std::optional<QString> decodeValue(const QString &key, const QByteArray &data)
     return text;
 }
 
-} // namespace
-
-void SecretServiceCredentials::save(const QString &key, const std::optional<QString> &value)
+// An absent value deletes the key.
+void writeValue(const QString &key, const std::optional<QString> &value)
 {
     if (!storeUnreachable) {
         // Delete first, so a value is replaced and never duplicated.
@@ -234,8 +336,17 @@ void SecretServiceCredentials::save(const QString &key, const std::optional<QStr
     memoryCredentials().save(key, value);
 }
 
+} // namespace
+
+void SecretServiceCredentials::save(const QString &key, const std::optional<QString> &value)
+{
+    PendingWrites::instance().enqueue(key, value);
+}
+
 std::optional<QString> SecretServiceCredentials::load(const QString &key)
 {
+    if (const std::optional<std::optional<QString>> pending = PendingWrites::instance().pendingValue(key))
+        return *pending;
     if (!storeUnreachable) {
         const JobOutcome outcome = readItem(key);
         if (outcome.status == JobOutcome::Status::Done)
@@ -253,7 +364,10 @@ bool SecretServiceCredentials::keepsValuesAcrossRuns() const
 
 void SecretServiceCredentials::deleteValue(const QString &key)
 {
-    if (!storeUnreachable && !useMemoryAfter(deleteItem(key), "Delete", key))
-        return;
-    memoryCredentials().save(key, std::nullopt);
+    PendingWrites::instance().enqueue(key, std::nullopt);
+}
+
+void SecretServiceCredentials::waitForWrites()
+{
+    PendingWrites::instance().waitForAll();
 }

@@ -15,11 +15,6 @@ Q_LOGGING_CATEGORY(lcConnection, "brisa.connection")
 
 namespace {
 
-void logNotStarted()
-{
-    qCWarning(lcConnection, "theConnection is NULL");
-}
-
 bool isSendableUrl(const QUrl &url)
 {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
@@ -90,6 +85,11 @@ bool SoapConnection::start(const ServiceCall &call)
     const QString endpoint = ClientSettings::serviceEndpointURL();
     const QString soap = WebServiceUtil::getSoapMessage(endpoint, call.method, call.params);
     return start(WebServiceUtil::getRequest(endpoint, QStringLiteral("SOAPAction"), soap));
+}
+
+void SoapConnection::logNotStarted()
+{
+    qCWarning(lcConnection, "theConnection is NULL");
 }
 
 bool SoapConnection::refusesWhileBusy() const

@@ -31,6 +31,8 @@ public:
     // For an owner that must refuse a second call before it changes any state of its own: true
     // while a call is in flight, logged as a call that cannot start.
     bool refusesWhileBusy() const;
+    // The log line of a call that cannot start.
+    static void logNotStarted();
     // The answer body received so far for the call in flight.
     const QByteArray &responseSOAPData() const { return m_responseSOAPData; }
 

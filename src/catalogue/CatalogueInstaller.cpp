@@ -53,6 +53,12 @@ bool install(const QString &source, const QString &destination)
         return refuse(destination, part.errorString());
     if (!copyAll(shipped, part))
         return refuse(destination, part.errorString());
+    // A log or journal left beside a removed catalogue belongs to that file: SQLite would apply
+    // it to the fresh copy and mix the two.
+    for (const char *suffix : { "-wal", "-shm", "-journal" }) {
+        if (!QFile::exists(target.absoluteFilePath()))
+            QFile::remove(target.absoluteFilePath() + QLatin1String(suffix));
+    }
     // Renaming never replaces: a file that appeared meanwhile is kept and the copy dropped.
     if (!part.rename(target.absoluteFilePath()))
         return refuse(destination, part.errorString());

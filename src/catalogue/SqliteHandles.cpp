@@ -9,6 +9,11 @@ CatalogueConnection::CatalogueConnection(const QString &dbFilePath)
     const QByteArray path = QFile::encodeName(dbFilePath);
     m_open = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         == SQLITE_OK;
+    // The last connection to close would copy the write-ahead log into the file and delete it
+    // under an exclusive lock, in which a reader opening on the UI thread finds the file busy
+    // and reads nothing. The replacement copies the log itself (checkpoint()).
+    if (m_open)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 CatalogueConnection::~CatalogueConnection()
@@ -30,6 +35,21 @@ bool CatalogueConnection::exec(const char *sql, QString *error)
         *error = message ? QString::fromUtf8(message) : errorMessage();
     sqlite3_free(message);
     return ok;
+}
+
+void CatalogueConnection::prepareForReplacement(int busyMs)
+{
+    if (!m_open)
+        return;
+    sqlite3_busy_timeout(m_db, busyMs);
+    // A file system without shared memory keeps its journal; the replacement is atomic either way.
+    exec("PRAGMA journal_mode=WAL");
+}
+
+void CatalogueConnection::checkpoint()
+{
+    if (m_open)
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 PreparedStatement::PreparedStatement(CatalogueConnection &connection, const char *sql)

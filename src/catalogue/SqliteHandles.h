@@ -25,6 +25,15 @@ public:
     // Runs statements without results. On failure *error receives SQLite's message.
     bool exec(const char *sql, QString *error = nullptr);
 
+    // For the connection that replaces a table, off the UI thread: the file keeps a
+    // write-ahead log from now on (readers on other connections never wait for a writer and
+    // see the old rows until it commits; the shipped file has one already, an older copy
+    // switches here), and the writer waits up to `busyMs` for another one.
+    void prepareForReplacement(int busyMs);
+    // Copies committed pages from the log into the file, as far as no reader still needs them,
+    // so that no later connection (on the UI thread) has to.
+    void checkpoint();
+
 private:
     sqlite3 *m_db = nullptr;
     bool m_open = false;

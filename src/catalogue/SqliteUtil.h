@@ -19,7 +19,8 @@ public:
 
     const QString &dbFilePath() const { return m_dbFilePath; }
 
-    // Installs the shipped catalogue when no file is at dbFilePath; never replaces one.
+    // Installs the shipped catalogue when no file is at dbFilePath; never replaces one. The
+    // shipped file keeps a write-ahead log, so that readers never wait for a replacement.
     void createDatabase();
 
     QList<BusiInfo> findBusiInfoByParentId(int parentId);

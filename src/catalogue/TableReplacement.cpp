@@ -5,6 +5,9 @@
 
 namespace {
 
+// A favourite being written at the same moment is over in milliseconds.
+constexpr int writerWaitMs = 2000;
+
 void logError(const QString &message)
 {
     qCWarning(lcCatalogue, "[ERROR] %s", qUtf8Printable(message));
@@ -24,6 +27,7 @@ bool replaceTable(const QString &dbFilePath, const std::optional<QJsonArray> &li
     if (!list)
         return false;
     CatalogueConnection db(dbFilePath);
+    db.prepareForReplacement(writerWaitMs);
     if (!db.isOpen() || !db.exec("BEGIN"))
         return false;
 
@@ -58,5 +62,6 @@ bool replaceTable(const QString &dbFilePath, const std::optional<QJsonArray> &li
         return false;
     }
     qCDebug(lcCatalogue, "提交事务成功");
+    db.checkpoint();
     return true;
 }

@@ -28,6 +28,22 @@ void saveDataVersion()
     KeyChainUtil::save(KeyChainUtil::KEY_DATA_VERSION, BRISAUtil::getTimeStamp());
 }
 
+// The decrypted `return` text of an answer, logged with the answer and the JSON it holds. Runs
+// on the thread that decodes: a download's answer is megabytes.
+std::optional<QString> decryptedAnswer(const QByteArray &responseSOAPData)
+{
+    qCDebug(lcCatalogue, "theXML-->%s", qUtf8Printable(QString::fromUtf8(responseSOAPData)));
+    std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
+    if (lcCatalogue().isDebugEnabled()) {
+        const std::optional<QJsonValue> json = ServiceOperations::jsonOf(decrypted);
+        const QByteArray shown = !json ? QByteArray("(null)")
+            : json->isArray()          ? QJsonDocument(json->toArray()).toJson(QJsonDocument::Compact)
+                                       : QJsonDocument(json->toObject()).toJson(QJsonDocument::Compact);
+        qCDebug(lcCatalogue, "returnDic-->%s", shown.constData());
+    }
+    return decrypted;
+}
+
 } // namespace
 
 UpdateVersionUtil::UpdateVersionUtil(QObject *parent)
@@ -51,6 +67,16 @@ SoapConnection *UpdateVersionUtil::connection() const
     return m_request->connection();
 }
 
+bool UpdateVersionUtil::busy() const
+{
+    return m_request->busy();
+}
+
+void UpdateVersionUtil::waitForInstall()
+{
+    m_work.waitForDone();
+}
+
 const QByteArray &UpdateVersionUtil::responseSOAPData() const
 {
     return connection()->responseSOAPData();
@@ -70,20 +96,23 @@ void UpdateVersionUtil::busiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    startRequest(ServiceOperations::queryBusiInfo(), true);
+    // The progress alert stays up until the download is installed.
+    m_request->start(ServiceOperations::queryBusiInfo(), QString::fromUtf8(progressMessage),
+        ProgressRequest::ProgressEnd::ByOwner);
 }
 
 void UpdateVersionUtil::hotBusiInfoUpdate()
 {
     if (refusesWhileBusy())
         return;
-    startRequest(ServiceOperations::queryBusiHotInfo(), true);
+    m_request->start(ServiceOperations::queryBusiHotInfo(), QString::fromUtf8(progressMessage),
+        ProgressRequest::ProgressEnd::ByOwner);
 }
 
 bool UpdateVersionUtil::refusesWhileBusy() const
 {
-    // One request at a time: a second one would take over the first one's progress alert and
-    // request kind, leaving that alert up for good.
+    // One request at a time, and none while a download is installed: a second one would take
+    // over the first one's progress alert and request kind, leaving that alert up for good.
     return m_request->refusesWhileBusy();
 }
 
@@ -156,52 +185,55 @@ void UpdateVersionUtil::connectionDidFinishLoading(const QByteArray &responseSOA
         qCDebug(lcCatalogue, "来自于更新页面检测 无论是1步或2步 是需要销毁！");
     else if (m_tagmun == VersionCheck)
         qCDebug(lcCatalogue, "来自于后台检测 不需要销毁！");
-    qCDebug(lcCatalogue, "theXML-->%s", qUtf8Printable(QString::fromUtf8(responseSOAPData)));
-
-    const std::optional<QString> decrypted = AnswerDecoder::decryptedReturn(responseSOAPData);
-    if (lcCatalogue().isDebugEnabled()) {
-        const std::optional<QJsonValue> json = ServiceOperations::jsonOf(decrypted);
-        const QByteArray shown = !json ? QByteArray("(null)")
-            : json->isArray()          ? QJsonDocument(json->toArray()).toJson(QJsonDocument::Compact)
-                                       : QJsonDocument(json->toObject()).toJson(QJsonDocument::Compact);
-        qCDebug(lcCatalogue, "returnDic-->%s", shown.constData());
-    }
-
     switch (m_tagmun) {
     case VersionCheck:
-        returndata(ServiceOperations::objectOf(decrypted));
+        returndata(ServiceOperations::objectOf(decryptedAnswer(responseSOAPData)));
         break;
     case CatalogueDownload:
-        installCatalogue(decrypted);
+        installCatalogue(responseSOAPData);
         break;
     case HotListDownload:
-        installHotList(decrypted);
+        installHotList(responseSOAPData);
         break;
     default:
         break;
     }
 }
 
-void UpdateVersionUtil::installCatalogue(const std::optional<QString> &decrypted)
+void UpdateVersionUtil::installCatalogue(const QByteArray &responseSOAPData)
 {
-    SqliteUtil store;
-    if (store.updateBusiInfos(ServiceOperations::arrayOf(decrypted))) {
-        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新成功！"));
-        saveDataVersion();
-    } else {
-        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新失败！"));
-    }
+    // The job runs on its own thread and gets copies: the answer and the store's path.
+    m_work.run(
+        [responseSOAPData, dbFilePath = SqliteUtil().dbFilePath()] {
+            return SqliteUtil(dbFilePath)
+                .updateBusiInfos(ServiceOperations::arrayOf(decryptedAnswer(responseSOAPData)));
+        },
+        [this](bool installed) { showInstalled(installed, false); });
 }
 
-void UpdateVersionUtil::installHotList(const std::optional<QString> &decrypted)
+void UpdateVersionUtil::installHotList(const QByteArray &responseSOAPData)
 {
-    SqliteUtil store;
-    if (store.updateHotBusiInfos(ServiceOperations::arrayOf(decrypted))) {
-        saveDataVersion();
-        BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新成功！"));
-    } else {
+    m_work.run(
+        [responseSOAPData, dbFilePath = SqliteUtil().dbFilePath()] {
+            return SqliteUtil(dbFilePath)
+                .updateHotBusiInfos(ServiceOperations::arrayOf(decryptedAnswer(responseSOAPData)));
+        },
+        [this](bool installed) { showInstalled(installed, true); });
+}
+
+void UpdateVersionUtil::showInstalled(bool installed, bool savesVersionFirst)
+{
+    m_request->closeProgress();
+    if (!installed) {
         BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新失败！"));
+        return;
     }
+    // The hot list saves its data version before the message, the catalogue after it.
+    if (savesVersionFirst)
+        saveDataVersion();
+    BRISAUtil::showAlertDialog(promptTitle, QStringLiteral("数据更新成功！"));
+    if (!savesVersionFirst)
+        saveDataVersion();
 }
 
 void UpdateVersionUtil::connectionDidFailWithError(const QString &errorDescription)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackgroundWork.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -16,7 +18,9 @@ struct ServiceCall;
 // Asks the service whether a newer client, catalogue or hot list exists and, when the agent
 // agrees, downloads the catalogue or the hot list into the catalogue store. One instance
 // serves every check of its owner; a check the agent asked for (comeTag) reports what it
-// finds, also when nothing is newer or the network fails.
+// finds, also when nothing is newer or the network fails. A download is decoded and installed
+// off the UI thread, under its progress alert; the outcome shows once the store has committed
+// or rolled back.
 class UpdateVersionUtil : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,12 @@ public:
     void connectionDidFinishLoading(const QByteArray &responseSOAPData);
     void connectionDidFailWithError(const QString &errorDescription);
 
+    // A request in flight or a download being installed: a new check or download is refused.
+    bool busy() const;
+    // Waits until a download being installed has committed or rolled back (its outcome still
+    // comes through the event loop).
+    void waitForInstall();
+
     int tagmun() const { return m_tagmun; }
     bool cometag() const { return m_cometag; }
     AlertView *updateAlert() const;
@@ -58,10 +68,14 @@ private:
     bool refusesWhileBusy() const;
     // A check the agent did not ask for runs without a progress alert.
     void startRequest(const ServiceCall &call, bool withProgress);
-    void installCatalogue(const std::optional<QString> &decrypted);
-    void installHotList(const std::optional<QString> &decrypted);
+    // Decodes the answer and replaces the catalogue or the hot list, off the UI thread.
+    void installCatalogue(const QByteArray &responseSOAPData);
+    void installHotList(const QByteArray &responseSOAPData);
+    void showInstalled(bool installed, bool savesVersionFirst);
 
     ProgressRequest *m_request;
+    // Goes before the request and the alerts (children): waits for an install under way.
+    BackgroundWork m_work { this };
     int m_tagmun = VersionCheck;
     bool m_cometag = false;
 };

@@ -8,6 +8,7 @@
 #include "support/CannedService.h"
 #include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
+#include "support/UiThreadGaps.h"
 
 #include <QPointer>
 
@@ -58,6 +59,7 @@ private slots:
     void nextQueryReplacesOrRemovesTheResults();
     void networkFailureRemovesOldResults();
     void logsWithoutTheTokenOrTheSuccessLine();
+    void largeAnswerIsDecodedOffTheUiThread();
 
 private:
     UserQueryController *open();
@@ -92,9 +94,51 @@ void TestAccountRecords::query(const QString &answer)
 {
     CannedService::running()->answer(answer);
     m_screen->searchButtonPressed();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->connection()->busy(), answerTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->busy(), answerTimeoutMs);
     QVERIFY2(
         !m_screen->recordsInfoAlert() || !m_screen->recordsInfoAlert()->isVisible(), "progress alert gone");
+}
+
+void TestAccountRecords::largeAnswerIsDecodedOffTheUiThread()
+{
+    // A forged answer can be megabytes: the UI thread keeps running its events while it is
+    // decoded, under the progress alert, whatever its size (the best of three runs of each).
+    auto answerOf = [](int months) {
+        QStringList elements;
+        for (int i = 0; i < months; ++i)
+            elements << QStringLiteral(
+                R"({"months":"2012%1","totalRecommend":%2,"succRecommend":3,"failRecommend":2})")
+                            .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                            .arg(i);
+        return u'[' + elements.join(u',') + u']';
+    };
+    UserQueryController *screen = open();
+    double gaps[2] = { 1e9, 1e9 };
+    const int sizes[2] = { 2000, 20000 };
+    for (int round = 0; round < 3; ++round) {
+        for (int size = 0; size < 2; ++size) {
+            CannedService::running()->answer(answerOf(sizes[size]));
+            bool alertWentEarly = false;
+            const double gap = UiThreadGaps::longestDuring([&] {
+                screen->searchButtonPressed();
+                QVERIFY(UiThreadGaps::runUntil(
+                    [&] {
+                        if (!screen->connection()->busy() && screen->busy())
+                            alertWentEarly
+                                |= !screen->recordsInfoAlert() || !screen->recordsInfoAlert()->isVisible();
+                        return !screen->busy();
+                    },
+                    answerTimeoutMs));
+            });
+            QVERIFY2(!alertWentEarly, "the progress alert went before the answer was shown");
+            QCOMPARE(screen->tableViewNumberOfRowsInSection(0), sizes[size]);
+            gaps[size] = std::min(gaps[size], gap);
+        }
+    }
+    qInfo(
+        "longest UI-thread gap: %.1f ms for %d months, %.1f ms for %d", gaps[0], sizes[0], gaps[1], sizes[1]);
+    constexpr double frameMs = 16.0;
+    QVERIFY2(std::max(gaps[1], frameMs) / std::max(gaps[0], frameMs) <= 3.0, "the gap grew with the answer");
 }
 
 void TestAccountRecords::presetsLastAndThisMonth_data()
@@ -267,7 +311,7 @@ void TestAccountRecords::checksTheRangeFirst()
     screen->searchButtonPressed();
 
     if (!sent) {
-        QVERIFY(!screen->connection()->busy());
+        QVERIFY(!screen->busy());
         QCOMPARE(m_harness->alerts().size(), 1);
         QCOMPARE(m_harness->topAlertTitle(), QStringLiteral("提示"));
         QCOMPARE(m_harness->topAlertMessage(), QStringLiteral("起始月份 不能大于 截止月份,请重新选择!"));
@@ -278,7 +322,7 @@ void TestAccountRecords::checksTheRangeFirst()
     }
     QCOMPARE(m_harness->topAlertTitle(), QStringLiteral("请求处理中，请稍候..."));
     QVERIFY(m_harness->topAlert()->showsActivityIndicator());
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), answerTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->busy(), answerTimeoutMs);
     const QMap<QString, QString> parameters = CannedService::running()->lastParameters();
     QCOMPARE(CannedService::running()->lastOperation(), QStringLiteral("queryRecommendRecords"));
     QCOMPARE(parameters.value("opPhone"), storedPhone);
@@ -373,7 +417,7 @@ void TestAccountRecords::networkFailureRemovesOldResults()
     CannedService::running()->resetConnections();
     screen->searchButtonPressed();
     QVERIFY2(!screen->resultsTable(), "old results leave before the query asks");
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), answerTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->busy(), answerTimeoutMs);
     QCOMPARE(m_harness->alerts().size(), 1);
     QCOMPARE(m_harness->topAlertMessage(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
     QCOMPARE(screen->subviews(), formSubviews);

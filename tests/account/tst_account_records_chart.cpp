@@ -242,7 +242,7 @@ void TestRecordsChart::query(UserQueryController *screen, const QString &answer)
 {
     CannedService::running()->answer(answer);
     screen->searchButtonPressed();
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->busy(), 8000);
 }
 
 void TestRecordsChart::screenChartsItsResultsAndKeepsTheLook()
@@ -281,7 +281,7 @@ void TestRecordsChart::screenChartsItsResultsAndKeepsTheLook()
     CannedService::running()->resetConnections();
     screen->searchButtonPressed();
     QVERIFY2(!screen->resultsChart(), "old results leave before the query asks");
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->connection()->busy(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->busy(), 8000);
     QCOMPARE(harness.topAlertMessage(), QStringLiteral("数据请求失败，\n请检查您的手机网络！"));
     QVERIFY(!screen->resultsChart());
     QVERIFY(screen->showsChart());

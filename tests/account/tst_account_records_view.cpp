@@ -140,7 +140,7 @@ bool TestAccountRecordsView::query()
     UserQueryController *screen = records();
     if (!m_client.app().tap("rightBarButton"))
         return false;
-    return QTest::qWaitFor([&] { return !screen->connection()->busy(); }, answerTimeoutMs)
+    return QTest::qWaitFor([&] { return !screen->busy(); }, answerTimeoutMs)
         && m_client.app().ui().waitUntilSteady();
 }
 

@@ -52,5 +52,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    // Saves and deletes reach the store once the main loop ends, and this helper runs none.
+    KeyChainUtil::waitForWrites();
     return 0;
 }

@@ -79,6 +79,8 @@ private slots:
         for (const char *name :
             { "replace", "roundtrip", "absent", "saveabsent", "undecodable", "shared", "events" })
             KeyChainUtil::deleteValue(privateKey(name));
+        // The next test may reach the store by another road.
+        KeyChainUtil::waitForWrites();
     }
 
     void saveReplacesWithOneItem_data()
@@ -97,6 +99,8 @@ private slots:
         const QString key = privateKey("replace");
         KeyChainUtil::save(key, first);
         KeyChainUtil::save(key, second);
+        // What the store holds, not the value on its way there.
+        KeyChainUtil::waitForWrites();
         QCOMPARE(KeyChainUtil::load(key), std::optional<QString>(second));
         QCOMPARE(storedItemCount(key), 1);
     }
@@ -115,6 +119,7 @@ private slots:
         QFETCH(QString, value);
         const QString key = privateKey("roundtrip");
         KeyChainUtil::save(key, value);
+        KeyChainUtil::waitForWrites();
         QCOMPARE(KeyChainUtil::load(key), std::optional<QString>(value));
     }
 
@@ -125,6 +130,7 @@ private slots:
         KeyChainUtil::deleteValue(key); // harmless when absent
         KeyChainUtil::save(key, QStringLiteral("value"));
         KeyChainUtil::deleteValue(key);
+        KeyChainUtil::waitForWrites();
         QCOMPARE(KeyChainUtil::load(key), std::nullopt);
         QCOMPARE(storedItemCount(key), 0);
     }
@@ -134,6 +140,7 @@ private slots:
         const QString key = privateKey("saveabsent");
         KeyChainUtil::save(key, QStringLiteral("token"));
         KeyChainUtil::save(key, std::nullopt);
+        KeyChainUtil::waitForWrites();
         QCOMPARE(KeyChainUtil::load(key), std::nullopt);
         QCOMPARE(storedItemCount(key), 0);
     }
@@ -148,6 +155,7 @@ private slots:
         KeyChainUtil::save(token, QStringLiteral("tok-456"));
 
         KeyChainUtil::deleteValue(password);
+        KeyChainUtil::waitForWrites();
 
         QCOMPARE(KeyChainUtil::load(password), std::nullopt);
         QCOMPARE(KeyChainUtil::load(phone), std::optional<QString>(QStringLiteral("13800138000")));
@@ -170,6 +178,7 @@ private slots:
     {
         const QString key = privateKey("shared");
         KeyChainUtil::save(key, QStringLiteral("from-test"));
+        KeyChainUtil::waitForWrites(); // before another process reads the store
         ProbeResult probe = runProbe({ QStringLiteral("load"), key, QStringLiteral("keeps") });
         QVERIFY(probe.finished);
         QCOMPARE(probe.output,
@@ -199,10 +208,37 @@ private slots:
         // Long enough for the 1 ms timer to have come due many times.
         for (int round = 0; round == 0 || elapsed.elapsed() < 50; ++round) {
             KeyChainUtil::save(key, QString::number(round));
+            // The write and the load both reach the store, not the value on its way.
+            KeyChainUtil::waitForWrites();
             QCOMPARE(KeyChainUtil::load(key), std::optional<QString>(QString::number(round)));
         }
         QCOMPARE(ticks, ticksBefore);
         QTRY_VERIFY(ticks > ticksBefore);
+    }
+
+    // A login saves three values: the caller goes on at once (the store takes milliseconds per
+    // write), reads what it wrote meanwhile, and the store holds it all once written.
+    void savesDoNotWaitForTheStore()
+    {
+        const QString key = privateKey("events");
+        const QString other = privateKey("roundtrip");
+        QElapsedTimer clock;
+        clock.start();
+        KeyChainUtil::save(key, QStringLiteral("13800138000"));
+        KeyChainUtil::save(other, QStringLiteral("token-1"));
+        KeyChainUtil::save(key, QStringLiteral("13900139000"));
+        const qint64 savingNs = clock.nsecsElapsed();
+        QCOMPARE(KeyChainUtil::load(key), std::optional<QString>(QStringLiteral("13900139000")));
+        clock.restart();
+        KeyChainUtil::waitForWrites();
+        const qint64 writingNs = clock.nsecsElapsed();
+        QVERIFY2(savingNs < writingNs,
+            qPrintable(QStringLiteral("saving took %1 us, the store %2 us")
+                           .arg(savingNs / 1000)
+                           .arg(writingNs / 1000)));
+        QCOMPARE(storedItemCount(key), 1);
+        QCOMPARE(runProbe({ QStringLiteral("load"), key, QStringLiteral("load"), other }).output,
+            QStringList({ key + QStringLiteral("=13900139000"), other + QStringLiteral("=token-1") }));
     }
 
     // No session bus at all: values last for the process, in memory only.

@@ -16,6 +16,7 @@ struct State
     std::int64_t limit = 0;
     std::int64_t operations = 0;
     std::int64_t grown = 0;
+    std::int64_t grownLog = 0;
 };
 
 State &state()
@@ -38,6 +39,7 @@ struct ShimFile
 {
     sqlite3_file base;
     sqlite3_file *real;
+    bool isLog;
 };
 
 sqlite3_file *realOf(sqlite3_file *file)
@@ -80,8 +82,11 @@ int shimWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 
     if (s.fault == Fault::GrowthBudget && s.grown + growth > s.limit)
         return SQLITE_FULL;
     const int result = real->pMethods->xWrite(real, buffer, amount, offset);
-    if (result == SQLITE_OK)
+    if (result == SQLITE_OK) {
         s.grown += growth;
+        if (reinterpret_cast<ShimFile *>(file)->isLog)
+            s.grownLog += growth;
+    }
     return result;
 }
 
@@ -134,16 +139,39 @@ int shimDeviceCharacteristics(sqlite3_file *file)
     return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
 }
 
-// Version 1: no shared memory and no memory mapping, so every page goes through xWrite. The
-// catalogue uses a rollback journal, which needs neither.
-const sqlite3_io_methods shimMethods = { 1, shimClose, shimRead, shimWrite, shimTruncate, shimSync,
+// The write-ahead log's index lives in shared memory, which is not the disk: passed through
+// uncounted. The log itself and the database change only through xWrite and friends.
+int shimShmMap(sqlite3_file *file, int region, int size, int extend, void volatile **memory)
+{
+    return realOf(file)->pMethods->xShmMap(realOf(file), region, size, extend, memory);
+}
+
+int shimShmLock(sqlite3_file *file, int offset, int count, int flags)
+{
+    return realOf(file)->pMethods->xShmLock(realOf(file), offset, count, flags);
+}
+
+void shimShmBarrier(sqlite3_file *file)
+{
+    realOf(file)->pMethods->xShmBarrier(realOf(file));
+}
+
+int shimShmUnmap(sqlite3_file *file, int deleteFlag)
+{
+    return realOf(file)->pMethods->xShmUnmap(realOf(file), deleteFlag);
+}
+
+// Version 2: shared memory for the write-ahead log, but no memory mapping of the database, so
+// every page still goes through xWrite.
+const sqlite3_io_methods shimMethods = { 2, shimClose, shimRead, shimWrite, shimTruncate, shimSync,
     shimFileSize, shimLock, shimUnlock, shimCheckReservedLock, shimFileControl, shimSectorSize,
-    shimDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr };
+    shimDeviceCharacteristics, shimShmMap, shimShmLock, shimShmBarrier, shimShmUnmap, nullptr, nullptr };
 
 int shimOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
 {
     auto *shim = reinterpret_cast<ShimFile *>(file);
     shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
+    shim->isLog = (flags & SQLITE_OPEN_WAL) != 0;
     shim->base.pMethods = nullptr;
     const int result = realVfs()->xOpen(realVfs(), name, shim->real, flags, outFlags);
     if (shim->real->pMethods)
@@ -258,6 +286,7 @@ void arm(Fault fault, std::int64_t limit)
     s.limit = limit;
     s.operations = 0;
     s.grown = 0;
+    s.grownLog = 0;
 }
 
 void disarm()
@@ -273,6 +302,11 @@ std::int64_t mutatingOperations()
 std::int64_t grownBytes()
 {
     return state().grown;
+}
+
+std::int64_t grownLogBytes()
+{
+    return state().grownLog;
 }
 
 } // namespace FaultVfs

@@ -6,7 +6,8 @@
 // disk (write, truncate, sync, delete) and can make one of them go wrong: the process dies at
 // operation N, every operation from N on fails as a broken disk would, or files may grow only by
 // a byte budget (a full disk). Installed as the default, so the store under test uses it
-// unchanged. Single-threaded, like the store.
+// unchanged. Used by one thread at a time: the store's replacement may run on a worker, and
+// the counters are read once it has finished.
 namespace FaultVfs {
 
 enum class Fault { None, KillAt, FailFrom, GrowthBudget };
@@ -22,5 +23,7 @@ void disarm();
 std::int64_t mutatingOperations();
 // Bytes by which writes made files longer since the last arm().
 std::int64_t grownBytes();
+// The part of it that went to write-ahead logs: what a replacement needs until it commits.
+std::int64_t grownLogBytes();
 
 } // namespace FaultVfs

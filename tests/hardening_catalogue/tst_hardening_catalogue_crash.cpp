@@ -36,6 +36,7 @@ struct HelperRun
     bool killed = false;
     bool replaced = false;
     qint64 operations = -1;
+    qint64 committedAt = -1; // operations when the transaction had committed; -1 never
     qint64 microseconds = -1;
 };
 
@@ -72,13 +73,14 @@ HelperRun runHelper(const QString &dbFile, const QString &listFile, const char *
     }
     run.killed = helper.exitStatus() == QProcess::CrashExit;
     static const QRegularExpression report(
-        QStringLiteral("replaced=(\\d) operations=(\\d+) microseconds=(\\d+)"));
+        QStringLiteral("replaced=(\\d) operations=(\\d+) committed=(-?\\d+) microseconds=(\\d+)"));
     output.append(helper.readAllStandardOutput());
     const QRegularExpressionMatch match = report.match(QString::fromUtf8(output));
     if (!run.killed && helper.exitCode() == 0 && match.hasMatch()) {
         run.replaced = match.captured(1) == u"1";
         run.operations = match.captured(2).toLongLong();
-        run.microseconds = match.captured(3).toLongLong();
+        run.committedAt = match.captured(3).toLongLong();
+        run.microseconds = match.captured(4).toLongLong();
     }
     return run;
 }
@@ -108,6 +110,7 @@ private:
     Contents m_old;
     Contents m_new;
     qint64 m_operations = 0;
+    qint64 m_commitOperations = 0;
     qint64 m_replaceMicros = 0;
 };
 
@@ -115,7 +118,8 @@ QString TestCatalogueCrash::freshCopy(const QString &name) const
 {
     const QString path = m_dir.filePath(name + QStringLiteral(".sqlite3"));
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    for (const char *suffix : { "-journal", "-wal", "-shm" })
+        QFile::remove(path + QLatin1String(suffix));
     return QFile::copy(m_pristine, path) ? path : QString();
 }
 
@@ -155,13 +159,17 @@ void TestCatalogueCrash::initTestCase()
     QVERIFY(run.finished && !run.killed);
     QVERIFY(run.replaced);
     m_operations = run.operations;
+    m_commitOperations = run.committedAt;
     m_replaceMicros = run.microseconds;
     QVERIFY2(m_operations > 100, "a 20,000-entry replacement makes many disk changes");
+    QVERIFY2(m_commitOperations > 100 && m_commitOperations <= m_operations,
+        "the replacement commits once, after its rows");
     m_new = CatalogueSnapshot::contentsOf(clean);
     QCOMPARE(m_new.catalogueRows, catalogueSize);
     QVERIFY(m_new.catalogue != m_old.catalogue);
     QCOMPARE(m_new.favourites, m_old.favourites);
-    qInfo("replacement: %lld disk-changing operations in %lld us", static_cast<long long>(m_operations),
+    qInfo("replacement: %lld disk-changing operations (committed after %lld) in %lld us",
+        static_cast<long long>(m_operations), static_cast<long long>(m_commitOperations),
         static_cast<long long>(m_replaceMicros));
 }
 
@@ -172,7 +180,9 @@ void TestCatalogueCrash::faultLeavesOldOrNewCatalogue_data()
 
     // The first changes (journal header), the last ones (commit and journal removal), one past
     // the end (no fault: the replacement completes) and an even spread in between.
-    std::set<qint64> points = { 1, 2, 3, m_operations - 2, m_operations - 1, m_operations, m_operations + 1 };
+    // The commit and the first change after it (the log copied into the file) too.
+    std::set<qint64> points = { 1, 2, 3, m_commitOperations, m_commitOperations + 1, m_operations - 2,
+        m_operations - 1, m_operations, m_operations + 1 };
     for (int i = 1; i <= spreadPoints; ++i)
         points.insert(3 + (m_operations - 5) * i / (spreadPoints + 1));
     for (const char *fault : { "kill", "fail" }) {
@@ -191,6 +201,7 @@ void TestCatalogueCrash::faultLeavesOldOrNewCatalogue()
     const QString file = freshCopy(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     QVERIFY(!file.isEmpty());
     const bool faultHits = operation <= m_operations;
+    const bool afterCommit = operation > m_commitOperations;
 
     const HelperRun run = runHelper(file, m_newList, fault.constData(), operation);
     QVERIFY(run.finished);
@@ -198,15 +209,18 @@ void TestCatalogueCrash::faultLeavesOldOrNewCatalogue()
         QCOMPARE(run.killed, faultHits);
     } else {
         QVERIFY(!run.killed);
-        // A failed disk change is never reported as a stored catalogue.
-        QCOMPARE(run.replaced, !faultHits);
+        // A failed disk change before the commit is never reported as a stored catalogue; one
+        // after it (copying the log into the file) loses nothing, the log keeps the catalogue.
+        QCOMPARE(run.replaced, afterCommit);
     }
 
     std::optional<bool> mustBeNew;
-    if (!faultHits || run.replaced)
+    if (afterCommit || run.replaced)
         mustBeNew = true;
-    else if (fault == "fail")
+    else if (fault == "fail" && operation < m_commitOperations)
         mustBeNew = false;
+    // Else killed before the commit, or the commit's own sync failed: whether its last bytes
+    // reached the disk decides, and either catalogue is whole.
     verifyWholeCatalogue(file, mustBeNew);
 }
 

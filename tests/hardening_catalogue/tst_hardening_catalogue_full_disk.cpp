@@ -39,14 +39,16 @@ void TestCatalogueFullDisk::initTestCase()
 {
     m_newCatalogue = CatalogueSnapshot::catalogueJson(QStringLiteral("新"), catalogueSize);
 
-    // How much the files grow when this download replaces the shipped catalogue.
+    // How much the files grow until this download, replacing the shipped catalogue, has
+    // committed: the write-ahead log. Copying the log into the file afterwards may run out of
+    // room without losing the download, which the log keeps until a later copy succeeds.
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     SqliteUtil store(scratch.filePath(QStringLiteral("measure.sqlite3")));
     store.createDatabase();
     FaultVfs::arm(FaultVfs::Fault::GrowthBudget, std::numeric_limits<std::int64_t>::max());
     const bool replaced = store.updateBusiInfos(ServiceOperations::arrayOf(m_newCatalogue));
-    m_neededBytes = FaultVfs::grownBytes();
+    m_neededBytes = FaultVfs::grownLogBytes();
     FaultVfs::disarm();
     QVERIFY(replaced);
     QVERIFY2(m_neededBytes > qint64 { 64 } * 1024, "a 20,000-entry catalogue needs room");

@@ -110,7 +110,8 @@ inline void UpdateTestCase::cleanup()
 
 inline void UpdateTestCase::waitForRequestEnd()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_util->connection()->busy(), serviceWaitMs);
+    // A download is over once it is installed, off the UI thread, and its outcome shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_util->busy(), serviceWaitMs);
 }
 
 inline void UpdateTestCase::checkAnsweredBy(const QString &answer)
