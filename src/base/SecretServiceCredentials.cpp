@@ -359,7 +359,10 @@ std::optional<QString> SecretServiceCredentials::load(const QString &key)
 
 bool SecretServiceCredentials::keepsValuesAcrossRuns() const
 {
-    return !storeUnreachable;
+    // Saves no longer wait for the store, so the first ones may not have found out yet: ask the
+    // bus once whether a store is there to reach at all.
+    static const bool storeThere = storeOnSessionBus();
+    return storeThere && !storeUnreachable;
 }
 
 void SecretServiceCredentials::deleteValue(const QString &key)
