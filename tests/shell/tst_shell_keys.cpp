@@ -67,6 +67,7 @@ private slots:
     void searchFieldTakesWhatIsTypedOnArrival_data();
     void searchFieldTakesWhatIsTypedOnArrival();
     void focusRingShowsOnlyForTheKeyboard();
+    void oneRingOnTilesAlertsAndTexts();
     void ctrlQQuitsUnderAnOverlay();
 
 private:
@@ -510,6 +511,24 @@ void TestKeys::focusRingShowsOnlyForTheKeyboard()
         QStringLiteral("keys-focus-tab.png"));
     QCOMPARE(focusName(), QStringLiteral("tabButton0"));
     QCOMPARE(shownRings().size(), 1);
+}
+
+void TestKeys::oneRingOnTilesAlertsAndTexts()
+{
+    window()->resize(320, 480);
+    const auto shows = [&](const QString &name) {
+        QVERIFY(app().ui().waitUntilSteady());
+        QCOMPARE(shownRings().size(), 1);
+        QVERIFY(app().grab(QFileInfo(QuickTestWindow::snapshotPath(name)).path(), name));
+    };
+    press("Shift");
+    shows(QStringLiteral("keys-focus-tile.png"));
+
+    QVERIFY(app().tap("tabButton2") && app().waitForScreen(1, "更多") && app().tap("moreRow1_1")
+        && app().waitForScreen(2, "使用帮助"));
+    press("Shift");
+    QTRY_COMPARE(focusName(), QStringLiteral("textTable"));
+    shows(QStringLiteral("keys-focus-text.png"));
 }
 
 void TestKeys::ctrlQQuitsUnderAnOverlay()
