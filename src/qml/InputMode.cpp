@@ -18,7 +18,8 @@ void InputMode::watch(QQuickWindow *window)
 bool InputMode::eventFilter(QObject *watched, QEvent *event)
 {
     auto *item = qobject_cast<QQuickItem *>(watched);
-    if (!m_window || (watched != m_window && (!item || item->window() != m_window)))
+    QWindow *window = m_window.data();
+    if (!window || (watched != window && (!item || item->window() != window)))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:

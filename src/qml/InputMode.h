@@ -41,7 +41,8 @@ protected:
 private:
     void setKeyboard(bool keyboard);
 
-    QPointer<QQuickWindow> m_window;
+    // As a plain window: the filter still sees its events while QWindow's destructor runs.
+    QPointer<QWindow> m_window;
     QPointer<QQuickItem> m_pressedControl;
     bool m_keyboard = false;
 };
