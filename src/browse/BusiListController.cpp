@@ -203,6 +203,9 @@ void BusiListController::clearFavorite()
 {
     auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确定要清空收藏夹吗？"), QString(),
         { QStringLiteral("确定"), QStringLiteral("取消") });
+    // No cancel button, but a stray Return or Escape must not empty the favourites: "取消" has
+    // the keyboard first and Escape presses it.
+    alert->setKeyboardCancelButtonIndex(1);
     connect(alert, &ModalPanel::clickedButtonAtIndex, this,
         [this, alert](int buttonIndex) { alertView(alert, buttonIndex); });
     alert->show();

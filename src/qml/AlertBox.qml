@@ -8,8 +8,9 @@ import Brisa
 // box with a spinner and no buttons.
 //
 // The keyboard, once the window gives it to the box: Tab and Backtab go round its buttons,
-// starting at the cancel button (else the first one); Space, Return and Enter press the one
-// that has the keyboard; Escape presses the cancel button, when there is one.
+// starting at the alert's keyboard cancel button (the cancel button, or the one that keeps
+// things as they are), else the first one; Space, Return and Enter press the one that has the
+// keyboard; Escape presses the keyboard cancel button, when there is one.
 //
 // A screen reader finds it as a modal alert named by its title (else its message), the message
 // as its description, and hears it when it comes on top; the progress alert is busy.
@@ -39,8 +40,8 @@ FocusScope {
     readonly property int firstFocusButton: {
         if (!alert)
             return -1
-        if (alert.cancelButtonIndex >= 0)
-            return alert.cancelButtonIndex
+        if (alert.keyboardCancelButtonIndex >= 0)
+            return alert.keyboardCancelButtonIndex
         return buttonOrder.length > 0 ? buttonOrder[0] : -1
     }
 
@@ -62,8 +63,8 @@ FocusScope {
     onIsTopChanged: if (isTop) AccessibilityEvents.announce(box)
 
     Keys.onEscapePressed: {
-        if (box.alert && box.alert.cancelButtonIndex >= 0)
-            box.alert.tapButton(box.alert.cancelButtonIndex)
+        if (box.alert && box.alert.keyboardCancelButtonIndex >= 0)
+            box.alert.tapButton(box.alert.keyboardCancelButtonIndex)
     }
 
     Rectangle {
@@ -177,8 +178,12 @@ FocusScope {
                     Keys.onReturnPressed: box.alert.tapButton(modelData)
                     Keys.onEnterPressed: box.alert.tapButton(modelData)
 
+                    FocusFrame {
+                        surface: Theme.panelColor
+                    }
+
                     background: Rectangle {
-                        color: button.down || button.visualFocus ? Theme.buttonPressedColor : "transparent"
+                        color: button.down ? Theme.buttonPressedColor : "transparent"
                         Rectangle {
                             width: parent.width
                             height: 1

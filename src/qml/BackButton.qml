@@ -13,6 +13,12 @@ AbstractButton {
     implicitWidth: Math.min(120, implicitContentWidth)
     focusPolicy: Qt.TabFocus
     Accessible.name: text
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+
+    FocusFrame {
+        surface: Qt.darker(button.tint, 1.15)
+    }
 
     background: Canvas {
         readonly property color fill: button.down ? Qt.darker(button.tint, 1.5) : Qt.darker(button.tint, 1.15)

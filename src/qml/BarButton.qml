@@ -20,6 +20,13 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.name: item ? item.accessibleName : ""
     onClicked: item.trigger()
+    // Return acts as Space does: exactly the tap.
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+
+    FocusFrame {
+        surface: button.faceColor
+    }
 
     background: Rectangle {
         radius: 5

@@ -12,6 +12,10 @@ import Brisa
 // rowNamePrefix + index ("menu": + section_row; "longText": + section). Items declared inside
 // the table scroll with the rows; rowsTop leaves room for one above them, a header, which is
 // put in headerSlot so that a screen reader reads it before the rows.
+//
+// The keyboard: Up and Down move between the rows that take it, PageUp and PageDown by a
+// screenful, Home and End to the first and last. A long-text table is itself a stop of the
+// Tab chain, where the same keys scroll the text.
 Flickable {
     id: table
 
@@ -29,6 +33,109 @@ Flickable {
     property real sectionSpacing: 0
     property real sectionHeaderHeight: 28
     readonly property Item headerSlot: headerSlotItem
+    // The cell of each row, by row index, as the rows make them.
+    property var cells: ({})
+    // The first row's cell, once it is made.
+    property Item firstRow: null
+    readonly property real lineStep: 40
+
+    function addCell(index: int, cell: Item) {
+        cells[index] = cell
+        if (index === 0)
+            firstRow = cell
+    }
+
+    function removeCell(index: int, cell: Item) {
+        if (cells[index] === cell)
+            delete cells[index]
+        if (firstRow === cell)
+            firstRow = null
+    }
+
+    // The cell of the row at `index`, or null.
+    function rowItem(index: int): Item {
+        const cell = cells[index]
+        return cell !== undefined ? cell : null
+    }
+
+    function focusedRow(): int {
+        for (let index = 0; index < repeater.count; ++index) {
+            const cell = rowItem(index)
+            if (cell !== null && FocusMoves.contains(cell, Window.activeFocusItem))
+                return index
+        }
+        return -1
+    }
+
+    // Moves the keyboard `step` rows on from the focused one (by whole pages for the page
+    // keys), to the farthest row that takes it; false when no row does.
+    function focusRowBy(step: int): bool {
+        const from = focusedRow()
+        if (from < 0)
+            return false
+        const last = repeater.count - 1
+        let target = -1
+        const direction = step > 0 ? 1 : -1
+        for (let index = from + direction; index >= 0 && index <= last; index += direction) {
+            const cell = rowItem(index)
+            if (cell !== null && cell.visible && cell.enabled && cell.activeFocusOnTab) {
+                target = index
+                if (Math.abs(index - from) >= Math.abs(step))
+                    break
+            }
+        }
+        if (target < 0)
+            return false
+        rowItem(target).forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
+    function scrollBy(distance: real) {
+        const last = originY + Math.max(0, contentHeight - height)
+        contentY = Math.max(originY, Math.min(last, contentY + distance))
+    }
+
+    function rowsPerPage(): int {
+        const cell = rowItem(Math.max(0, focusedRow()))
+        return Math.max(1, Math.floor(height / Math.max(1, cell !== null ? cell.height : 44)) - 1)
+    }
+
+    activeFocusOnTab: cellKind === "longText"
+    Keys.onPressed: event => {
+        // Keys it does not use go on to the items around it.
+        event.accepted = false
+        // Keys from the table or its rows only, not from a header's field.
+        if (!table.activeFocus && focusedRow() < 0)
+            return
+        const page = Math.max(1, height - lineStep)
+        if (event.key === Qt.Key_Up) {
+            if (!focusRowBy(-1))
+                scrollBy(-lineStep)
+        } else if (event.key === Qt.Key_Down) {
+            if (!focusRowBy(1))
+                scrollBy(lineStep)
+        } else if (event.key === Qt.Key_PageDown) {
+            if (!focusRowBy(rowsPerPage()))
+                scrollBy(page)
+        } else if (event.key === Qt.Key_PageUp) {
+            if (!focusRowBy(-rowsPerPage()))
+                scrollBy(-page)
+        } else if (event.key === Qt.Key_End) {
+            if (!focusRowBy(repeater.count))
+                scrollBy(contentHeight)
+        } else if (event.key === Qt.Key_Home) {
+            if (!focusRowBy(-repeater.count))
+                scrollBy(-contentHeight)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
+    FocusFrame {
+        parent: table
+        target: table
+    }
 
     contentWidth: width
     contentHeight: rowsTop + column.height + rowsBottom
@@ -109,6 +216,8 @@ Flickable {
 
                     TableCell {
                         objectName: entry.rowName
+                        Component.onCompleted: table.addCell(entry.index, this)
+                        Component.onDestruction: table.removeCell(entry.index, this)
                         width: entry.width
                         height: entry.rowHeight
                         text: entry.text
@@ -119,6 +228,8 @@ Flickable {
                         firstInSection: entry.firstInSection
                         lastInSection: entry.lastInSection
                         down: pressed || table.selectedIndex === entry.index
+                        // A row on its way out (a cleared list) takes the keyboard no more.
+                        enabled: entry.index >= 0
                         onClicked: table.rows.select(entry.index)
                         onAccessoryClicked: table.rows.tapAccessory(entry.index)
                     }
@@ -129,6 +240,8 @@ Flickable {
 
                     MoreMenuCell {
                         objectName: entry.rowName
+                        Component.onCompleted: table.addCell(entry.index, this)
+                        Component.onDestruction: table.removeCell(entry.index, this)
                         width: entry.width
                         height: entry.rowHeight
                         text: entry.text
@@ -148,6 +261,8 @@ Flickable {
 
                     TextCell {
                         objectName: entry.rowName
+                        Component.onCompleted: table.addCell(entry.index, this)
+                        Component.onDestruction: table.removeCell(entry.index, this)
                         width: entry.width
                         height: entry.rowHeight
                         textName: table.rowNamePrefix + "Text" + entry.section

@@ -8,6 +8,8 @@ Rectangle {
     property ViewController controller
     property NavigationController navigationController
 
+    property alias backButton: backButton
+    property alias rightButton: rightButton
     readonly property NavigationItem navigationItem: controller ? controller.navigationItem : null
     readonly property color tint: navigationController ? navigationController.navigationBar.tintColor
                                                        : Theme.navigationBarBgColor

@@ -73,8 +73,12 @@ FocusScope {
         Keys.onReturnPressed: panel.sheet.tapButton(buttonIndex)
         Keys.onEnterPressed: panel.sheet.tapButton(buttonIndex)
 
+        FocusFrame {
+            surface: Theme.panelColor
+        }
+
         background: Rectangle {
-            color: button.down || button.visualFocus ? Theme.buttonPressedColor : "transparent"
+            color: button.down ? Theme.buttonPressedColor : "transparent"
             Rectangle {
                 visible: !button.first
                 width: parent.width

@@ -10,6 +10,11 @@ Rectangle {
 
     required property TabBarController tabBarController
 
+    // The chosen tab's button, where F6 puts the keyboard.
+    function selectedButton(): Item {
+        return tabButtons.itemAt(tabBarController.selectedIndex)
+    }
+
     height: Theme.tabBarHeight
     Accessible.role: Accessible.PageTabList
     gradient: Gradient {
@@ -23,6 +28,7 @@ Rectangle {
         anchors.margins: 2
 
         Repeater {
+            id: tabButtons
             model: strip.tabBarController.count
 
             AbstractButton {
@@ -46,6 +52,12 @@ Rectangle {
                 Accessible.selectable: true
                 Accessible.selected: selected
                 onClicked: strip.tabBarController.selectedIndex = index
+                Keys.onReturnPressed: event => { if (!event.isAutoRepeat) tab.clicked() }
+                Keys.onEnterPressed: event => { if (!event.isAutoRepeat) tab.clicked() }
+
+                FocusFrame {
+                    surface: Theme.tabBarMiddleColor
+                }
 
                 background: Rectangle {
                     radius: 4

@@ -29,6 +29,14 @@ AbstractButton {
     Accessible.description: detailText
     Accessible.selectable: accessory === "checkmark"
     Accessible.selected: accessory === "checkmark"
+    // Return opens the row as Space and a tap do.
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) cell.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) cell.clicked() }
+
+    FocusFrame {
+        sideInset: cell.grouped ? 11 : 1
+        surface: cell.down ? Theme.cellPressedColor : "white"
+    }
 
     background: Item {
         // In a grouped table each row draws its part of its section's card: the card reaches

@@ -80,6 +80,13 @@ Item {
             visible: content.accessory === "detailDisclosureButton"
             Accessible.name: "详情"
             onClicked: content.accessoryClicked()
+            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) detailButton.clicked() }
+            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) detailButton.clicked() }
+
+            FocusFrame {
+                inset: 0
+                radius: 15
+            }
 
             background: Rectangle {
                 anchors.centerIn: parent

@@ -16,6 +16,12 @@ AbstractButton {
     // Accessible.role).
     AccessibleTraits.role: enabled ? Accessible.NoRole : Accessible.StaticText
     Accessible.name: text
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) cell.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) cell.clicked() }
+
+    FocusFrame {
+        surface: cell.down ? Theme.selectionColor : "white"
+    }
 
     background: Rectangle {
         color: cell.down ? Theme.selectionColor : "white"

@@ -34,6 +34,14 @@ void AlertView::setShowsActivityIndicator(bool shows)
     emit showsActivityIndicatorChanged();
 }
 
+void AlertView::setKeyboardCancelButtonIndex(int buttonIndex)
+{
+    if (buttonIndex == m_keyboardCancelButtonIndex)
+        return;
+    m_keyboardCancelButtonIndex = buttonIndex;
+    emit keyboardCancelButtonIndexChanged();
+}
+
 void AlertView::show()
 {
     presentOnScreen();

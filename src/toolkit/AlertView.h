@@ -11,6 +11,8 @@ class AlertView : public ModalPanel
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(bool showsActivityIndicator READ showsActivityIndicator WRITE setShowsActivityIndicator NOTIFY
             showsActivityIndicatorChanged)
+    Q_PROPERTY(int keyboardCancelButtonIndex READ keyboardCancelButtonIndex WRITE setKeyboardCancelButtonIndex
+            NOTIFY keyboardCancelButtonIndexChanged)
 
 public:
     // An empty title, message or cancel button title means none.
@@ -24,13 +26,24 @@ public:
     bool showsActivityIndicator() const { return m_showsActivityIndicator; }
     void setShowsActivityIndicator(bool shows);
 
+    // The button that first has the keyboard and that Escape presses: the cancel button, unless
+    // the screen names another, for an alert whose button that keeps everything as it is is
+    // not its cancel button. -1 for none.
+    int keyboardCancelButtonIndex() const
+    {
+        return m_keyboardCancelButtonIndex >= 0 ? m_keyboardCancelButtonIndex : cancelButtonIndex();
+    }
+    void setKeyboardCancelButtonIndex(int buttonIndex);
+
     void show();
 
 signals:
     void messageChanged();
     void showsActivityIndicatorChanged();
+    void keyboardCancelButtonIndexChanged();
 
 private:
     QString m_message;
     bool m_showsActivityIndicator = false;
+    int m_keyboardCancelButtonIndex = -1;
 };

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 // The client's look, defined once: its colours, its font (a CJK family at a base pixel size)
 // and the fixed bar heights, in logical pixels. The screens' C++ state reads the functions;
 // the views read the same values as the QML singleton Theme. TextMeasure measures in the
@@ -77,6 +80,10 @@ class Theme : public QObject
     Q_PROPERTY(QColor toastColor READ toastColor CONSTANT)
     Q_PROPERTY(QColor messageBubbleColor READ messageBubbleColor CONSTANT)
     Q_PROPERTY(QColor messageBubbleBorderColor READ messageBubbleBorderColor CONSTANT)
+    // The keyboard focus
+    Q_PROPERTY(QColor focusColor READ focusColor CONSTANT)
+    Q_PROPERTY(QColor focusOnDarkColor READ focusOnDarkColor CONSTANT)
+    Q_PROPERTY(int focusLineWidth READ focusLineWidth CONSTANT)
 
 public:
     using QObject::QObject;
@@ -155,4 +162,31 @@ public:
     static QColor toastColor() { return QColor::fromRgbF(0, 0, 0, 0.75); }
     static QColor messageBubbleColor() { return QColor(0xdcf1c8); }
     static QColor messageBubbleBorderColor() { return QColor(0xb7d99a); }
+
+    // The keyboard focus: a ring in one of two colours, whichever stands out more from the
+    // surface it is drawn on (a navy one on the light screens, a pale yellow one on the dark
+    // bars), so that it stands out from every colour of the look.
+    static QColor focusColor() { return QColor(0x0b1f44); }
+    static QColor focusOnDarkColor() { return QColor(0xfff19a); }
+    static int focusLineWidth() { return 2; }
+    Q_INVOKABLE static QColor focusColorOn(const QColor &surface)
+    {
+        const double ground = relativeLuminance(surface);
+        const auto standOut = [ground](const QColor &ring) {
+            const double lum = relativeLuminance(ring);
+            return (std::max(lum, ground) + 0.05) / (std::min(lum, ground) + 0.05);
+        };
+        return standOut(focusColor()) >= standOut(focusOnDarkColor()) ? focusColor() : focusOnDarkColor();
+    }
+
+private:
+    // The relative luminance of sRGB colours, as contrast ratios are worked out.
+    static double relativeLuminance(const QColor &colour)
+    {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+            + 0.0722 * linear(colour.blueF());
+    }
 };

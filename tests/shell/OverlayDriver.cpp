@@ -122,6 +122,20 @@ bool OverlayDriver::focusIsInTopOverlay() const
     return top && focusItem() && (focusItem() == top || top->isAncestorOf(focusItem()));
 }
 
+bool OverlayDriver::focusIsOnShownScreen() const
+{
+    QQuickItem *page = m_ui->findItem("screenPage");
+    QQuickItem *item = focusItem();
+    return page && item && (page == item || page->isAncestorOf(item));
+}
+
+bool OverlayDriver::focusSettled() const
+{
+    // On one of the screen's controls: every screen raised here has some.
+    return QTest::qWaitFor(
+        [&] { return settled() && focusIsOnShownScreen() && focusItem() != m_ui->findItem("screenPage"); });
+}
+
 bool OverlayDriver::settled() const
 {
     for (int tab = 0; tab < m_delegate->tabBarController()->count(); ++tab) {
@@ -197,7 +211,8 @@ bool OverlayDriver::raiseOnRecommendation(Overlay overlay)
         m_service.hold(QStringLiteral("0"));
     else
         m_service.answer(QStringLiteral("0"));
-    if (!openRecommendation())
+    // The screen has the keyboard (on itself: its first control is a field, and the agent taps).
+    if (!openRecommendation() || !QTest::qWaitFor([&] { return settled() && focusIsOnShownScreen(); }))
         return false;
     // The field keeps the keyboard while the mouse presses "推荐".
     const bool valid = overlay == Overlay::Progress || overlay == Overlay::Success;
@@ -229,14 +244,14 @@ bool OverlayDriver::raise(Overlay overlay)
     case Overlay::LoginSheet:
         return raiseOnRecommendation(overlay);
     case Overlay::RowSheet:
-        if (!openList(basicTariffs()))
+        if (!openList(basicTariffs()) || !focusSettled())
             return false;
         m_focusBefore = focusBeneath();
         return tap("busiRow0Accessory")
             && QTest::qWaitFor([&] { return m_ui->textOf("sheetButton3") == "取消"; });
     case Overlay::ClearFavourites:
         SqliteUtil().addToFavorite(entryNamed(basicTariffs().busiId, QStringLiteral("58元商旅套餐")));
-        if (!openList(entryNamed(0, QStringLiteral("我的收藏"))))
+        if (!openList(entryNamed(0, QStringLiteral("我的收藏"))) || !focusSettled())
             return false;
         m_focusBefore = focusBeneath();
         return tap("rightBarButton")
@@ -245,6 +260,8 @@ bool OverlayDriver::raise(Overlay overlay)
     case Overlay::Composer:
         m_service.answer(updateAnswer);
         m_delegate->tabBarController()->setSelectedIndex(2);
+        if (!focusSettled())
+            return false;
         m_focusBefore = focusBeneath();
         if (!tap(overlay == Overlay::Update ? "moreRow2_1" : "moreRow2_3"))
             return false;

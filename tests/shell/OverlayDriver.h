@@ -67,9 +67,14 @@ public:
     QQuickItem *focusBeneath() const;
     QQuickItem *topOverlayItem() const;
     bool focusIsInTopOverlay() const;
+    // The keyboard is on the screen on top of the selected tab (it moves there once the screen
+    // comes on top).
+    bool focusIsOnShownScreen() const;
 
 private:
     bool settled() const;
+    // Waits until the keyboard has followed the agent to a control of the shown screen.
+    bool focusSettled() const;
     bool openList(const BusiInfo &entry);
     bool raiseOnRecommendation(Overlay overlay);
 

@@ -128,9 +128,10 @@ void TestModalKeys::overlayOwnsTheKeyboard_data()
             closes() },
         { "row action sheet", Overlay::RowSheet, "sheetButton3", "sheetButton0", "sheetButton2", closes(),
             closes() },
-        // Its "取消" is not a cancel button: Escape leaves it up.
-        { "clear-favourites alert", Overlay::ClearFavourites, "alertButton0", "alertButton1", "alertButton1",
-            clears, stays() },
+        // Its "取消" is not a cancel button, but a stray key must not empty the favourites: "取消"
+        // has the keyboard first and Escape presses it.
+        { "clear-favourites alert", Overlay::ClearFavourites, "alertButton1", "alertButton0", "alertButton0",
+            closes(), closes() },
         { "update alert", Overlay::Update, "alertButton0", "alertButton1", "alertButton1", closes(),
             closes() },
         { "composer", Overlay::Composer, "sheetButton1", "sheetButton0", "sheetButton0", closes(), closes() },
@@ -149,6 +150,8 @@ void TestModalKeys::overlayOwnsTheKeyboard_data()
     }
     // The button Tab moves to is the one that acts.
     QTest::newRow("login sheet, Tab Space") << Overlay::LoginSheet << "Tab Space" << QString() << pushesLogin;
+    QTest::newRow("clear-favourites alert, Tab Return")
+        << Overlay::ClearFavourites << "Tab Return" << QString() << clears;
     QTest::newRow("composer, Tab Return") << Overlay::Composer << "Tab Return" << QString() << sends;
 }
 
@@ -185,11 +188,13 @@ void TestModalKeys::overlayOwnsTheKeyboard()
     }
     if (outcome.pushesLogin)
         QTRY_COMPARE(app.ui().textOf("navigationTitle"), QStringLiteral("用户登录"));
-    // Closed: the keyboard is back where it was, or nowhere when the screen changed.
-    if (outcome.closes && outcome.depthChange == 0)
+    // Closed: the keyboard is back where it was, or on the screen shown now when it changed.
+    if (outcome.closes && outcome.clearsFavourites)
+        QTRY_VERIFY(app.focusIsOnShownScreen()); // its rows are gone
+    else if (outcome.closes && outcome.depthChange == 0)
         QTRY_COMPARE(app.focusBeneath(), app.focusBeforeRaise());
     else if (outcome.closes)
-        QTRY_COMPARE(app.focusBeneath(), nullptr);
+        QTRY_VERIFY(app.focusIsOnShownScreen());
 }
 
 void TestModalKeys::tabAndSpaceUnderTheProgressAlertLeaveTheAppUsable()

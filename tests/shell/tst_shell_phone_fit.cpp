@@ -4,8 +4,9 @@
 // window's sides; the search's dimming covers every result in sight and an overlay's dimming the
 // whole window; the screen's last item comes into sight by scrolling; and every picture has the
 // device pixels the window's scale needs (ctest runs this at QT_SCALE_FACTOR 1, 2 and 3); a
-// grouped table's picture shows one line between rows and none inside them. Each stop is written
-// to a PNG (BRISA_TEST_SNAPSHOT_DIR).
+// grouped table's picture shows one line between rows and none inside them; and every control Tab
+// reaches shows the focus ring, whole and in sight. Each stop is written to a PNG
+// (BRISA_TEST_SNAPSHOT_DIR).
 #include "support/ClientShell.h"
 
 #include "ActionSheet.h"
@@ -70,6 +71,8 @@ private:
     QQuickItem *lastOf(const QString &pattern) const;
     // The shown items whose names match the pattern, wholly in sight in the screen's area.
     QList<const QQuickItem *> shownRows(const QString &pattern) const;
+    // Tabs round the stop: each control shows one focus ring, whole and in the window.
+    void checkFocusRings(QSize size);
     bool logIn();
 
     bool home() { return app().waitForScreen(1, "荐宝通"); }
@@ -224,6 +227,26 @@ QList<const QQuickItem *> TestPhoneFit::shownRows(const QString &pattern) const
     };
     visit(visit, window()->contentItem());
     return rows;
+}
+
+void TestPhoneFit::checkFocusRings(QSize size)
+{
+    QTest::keyClick(window(), Qt::Key_Shift); // the keyboard from now on
+    QList<QQuickItem *> reached;
+    for (int presses = 0; presses < 60; ++presses) {
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QQuickItem *focus = window()->activeFocusItem();
+        if (!focus || reached.contains(focus))
+            break;
+        reached << focus;
+        const QList<QQuickItem *> rings = WindowFit::focusRings(window());
+        QVERIFY2(rings.size() == 1,
+            qPrintable(WindowFit::describe(focus) + " shows rings: " + QString::number(rings.size())));
+        const QRectF ring = WindowFit::sceneRect(rings[0]);
+        QVERIFY2(WindowFit::shownRect(rings[0]) == ring && QRectF(QPointF(0, 0), QSizeF(size)).contains(ring),
+            qPrintable(WindowFit::describe(focus) + ", its ring " + WindowFit::describe(rings[0])));
+    }
+    QVERIFY2(!reached.isEmpty(), "Tab reaches a control");
 }
 
 bool TestPhoneFit::search()
@@ -401,6 +424,8 @@ void TestPhoneFit::everyStopFitsTheWindow()
         QVERIFY(dim);
         QCOMPARE(WindowFit::sceneRect(dim), QRectF(QPointF(0, 0), QSizeF(size)));
     }
+
+    checkFocusRings(size);
 
     if (!at.last.isEmpty()) {
         QQuickItem *last = lastOf(at.last);

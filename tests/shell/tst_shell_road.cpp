@@ -147,9 +147,13 @@ void TestRoadOfARecommendation::spaceOnTheSuccessAlertSendsNothingMore()
     // The key goes to the alert's "确定", not to the "推荐" the mouse pressed.
     QTest::keyClick(app.ui().window(), Qt::Key_Space);
     QVERIFY2(app.waitForScreen(3, "基础套餐"), qPrintable(app.lastError()));
+    // Back on the list, the keyboard is on the row that opened the screen: the next Space opens
+    // that business afresh, its number empty, and sends nothing.
     QTest::keyClick(app.ui().window(), Qt::Key_Space);
-    QTRY_VERIFY(m_client.delegate().overlays()->shownAlerts().isEmpty());
-    QCOMPARE(app.stack()->depth(), 3);
+    QVERIFY2(app.waitForScreen(4, "业务推荐"), qPrintable(app.lastError()));
+    QVERIFY2(app.waitForText("busiNameTextview", "58元商旅套餐"), qPrintable(app.lastError()));
+    QVERIFY(m_client.delegate().overlays()->shownAlerts().isEmpty());
+    QCOMPARE(app.ui().textOf("phoneTextField"), QString());
     QCOMPARE(service->recommendations(ServiceProcess::demoPhone()).size(), storedBefore + 1);
 }
 

@@ -258,4 +258,20 @@ inline QStringList oneLineBetweenRows(QList<const QQuickItem *> rows)
     return lines;
 }
 
+// The focus rings the window draws now (the views' one focus look, named "focusFrame").
+inline QList<QQuickItem *> focusRings(QQuickWindow *window)
+{
+    QList<QQuickItem *> rings;
+    const auto visit = [&](const auto &self, QQuickItem *item) -> void {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == QLatin1String("focusFrame"))
+            rings << item;
+        for (QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    visit(visit, window->contentItem());
+    return rings;
+}
+
 } // namespace WindowFit

@@ -84,12 +84,19 @@ Rectangle {
         checked: view.controller.isSaveSwitch
         enabled: view.controller.canKeepLogin
         opacity: enabled ? 1 : 0.5
-        focusPolicy: Qt.NoFocus
+        // Tab reaches it; a tap leaves the keyboard where it is.
+        focusPolicy: Qt.TabFocus
         Accessible.name: "记住密码"
         Accessible.description: enabled ? "" : keepLoginNote.text
         Accessible.checkable: true
         Accessible.checked: checked
         onToggled: view.controller.isSaveSwitch = checked
+
+        FocusFrame {
+            inset: -3
+            radius: 17
+            surface: Theme.loginBgColor
+        }
         // The switch's own label (it has no text: its caption stands beside it), which also
         // gives the switch its width.
         contentItem: PlainText {

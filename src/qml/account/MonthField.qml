@@ -15,6 +15,12 @@ AbstractButton {
     readonly property string shown: text !== "" ? text : placeholder
 
     Accessible.name: accessibleLabel !== "" ? accessibleLabel + " " + shown : shown
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) field.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) field.clicked() }
+
+    FocusFrame {
+        radius: 7
+    }
 
     background: Rectangle {
         radius: 7

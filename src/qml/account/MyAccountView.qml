@@ -11,6 +11,10 @@ Rectangle {
 
     color: Theme.bgGrayColor
 
+    // Where Return in a field sends the keyboard: the bind button once it is shown; never
+    // "注销", which a stray key must not press.
+    readonly property Item mainControl: bindButton.visible ? bindButton : null
+
     component Caption: CaptionText {
         verticalAlignment: Text.AlignVCenter
         color: "black"
@@ -91,6 +95,14 @@ Rectangle {
             text: "绑定账号"
             Accessible.name: text
             onClicked: view.controller.bindButtonPressed()
+            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) bindButton.clicked() }
+            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) bindButton.clicked() }
+
+            // Around the button, on the form.
+            FocusFrame {
+                inset: -4
+                surface: Theme.bgGrayColor
+            }
 
             background: Image {
                 source: bindButton.down ? "qrc:/brisa/images/button-highlighted.png"

@@ -97,6 +97,8 @@ Item {
                         radius: 4
                     }
 
+                    FocusFrame {}
+
                     delegate: PlainText {
                         required property int index
 

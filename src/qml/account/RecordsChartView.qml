@@ -17,6 +17,26 @@ Rectangle {
     readonly property int slotWidth: Math.max(narrowestSlot, Math.floor(plot.width / Math.max(1, barCount)))
     readonly property int barWidth: Math.max(16, Math.min(32, Math.round(slotWidth * 0.55)))
     readonly property int labelSize: 11
+    // The bar that is in the Tab chain; Left and Right (Home, End) move the keyboard along.
+    property int currentBar: 0
+
+    function focusBar(index: int) {
+        const bar = barRepeater.itemAt(Math.max(0, Math.min(barCount - 1, index)))
+        if (bar !== null)
+            bar.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Keys.onPressed: event => {
+        // Keys it does not use go on to the items around it.
+        event.accepted = false
+        const moves = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -1, [Qt.Key_Down]: 1,
+                        [Qt.Key_Home]: -barCount, [Qt.Key_End]: barCount }
+        const move = moves[event.key]
+        if (move === undefined || barCount === 0)
+            return
+        focusBar(Math.min(currentBar, barCount - 1) + move)
+        event.accepted = true
+    }
 
     radius: 8
     color: "white"
@@ -87,6 +107,7 @@ Rectangle {
 
         Row {
             Repeater {
+                id: barRepeater
                 model: chart.bars
 
                 Item {
@@ -109,6 +130,8 @@ Rectangle {
                     objectName: "chartBar" + index
                     width: chart.slotWidth
                     height: plot.height
+                    activeFocusOnTab: index === Math.min(chart.currentBar, chart.barCount - 1)
+                    onActiveFocusChanged: if (activeFocus) chart.currentBar = index
                     Accessible.role: Accessible.StaticText
                     Accessible.name: accessibleName
 
@@ -155,6 +178,8 @@ Rectangle {
                         // The bar's node says it.
                         Accessible.ignored: true
                     }
+
+                    FocusFrame {}
 
                     PlainText {
                         objectName: "chartMonth" + slot.index

@@ -34,6 +34,14 @@ Item {
         Accessible.checkable: true
         Accessible.checked: chosenLook
         onClicked: lookSwitch.chosen(showsChart)
+        Keys.onReturnPressed: event => { if (!event.isAutoRepeat) segment.clicked() }
+        Keys.onEnterPressed: event => { if (!event.isAutoRepeat) segment.clicked() }
+
+        FocusFrame {
+            inset: 2
+            radius: 3
+            surface: segment.chosenLook ? Theme.navigationBarBgColor : "white"
+        }
 
         // Filled when chosen, the outline's corner on its own side only: a rounded fill of the
         // whole switch, cut to this half.

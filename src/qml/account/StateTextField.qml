@@ -39,8 +39,19 @@ PlainTextField {
         else
             fieldState.resignFirstResponder()
     }
-    Keys.onReturnPressed: field.returnPressed()
-    Keys.onEnterPressed: field.returnPressed()
+    // What the screen does on Return, then the keyboard goes on to the screen's main button.
+    Keys.onReturnPressed: {
+        field.returnPressed()
+        FocusMoves.returnInField(field)
+    }
+    Keys.onEnterPressed: {
+        field.returnPressed()
+        FocusMoves.returnInField(field)
+    }
+
+    FocusFrame {
+        radius: 7
+    }
 
     Connections {
         target: field.fieldState

@@ -104,6 +104,20 @@ Rectangle {
         clip: true
         model: view.resultsTable
         boundsBehavior: Flickable.DragOverBounds
+        // The keyboard is on the current row, which alone is in the Tab chain; Up, Down,
+        // PageUp, PageDown, Home and End move it.
+        Keys.onPressed: event => {
+            // Keys it does not use go on to the items around it.
+            event.accepted = false
+            const perPage = Math.max(1, Math.floor(height / 50) - 1)
+            const moves = { [Qt.Key_Down]: 1, [Qt.Key_Up]: -1, [Qt.Key_PageDown]: perPage,
+                            [Qt.Key_PageUp]: -perPage, [Qt.Key_End]: count, [Qt.Key_Home]: -count }
+            const move = moves[event.key]
+            if (move === undefined)
+                return
+            currentIndex = Math.max(0, Math.min(count - 1, currentIndex + move))
+            event.accepted = true
+        }
         Accessible.role: Accessible.List
         Accessible.name: resultsTitle.text
 
@@ -126,6 +140,8 @@ Rectangle {
             objectName: "resultRow" + index
             width: results.width
             height: 50
+            activeFocusOnTab: ListView.isCurrentItem
+            focus: ListView.isCurrentItem
             // One node per row: the months as name, the summary line as description.
             Accessible.role: Accessible.ListItem
             Accessible.name: text
@@ -157,6 +173,8 @@ Rectangle {
                 text: row.detailText
                 Accessible.ignored: true
             }
+
+            FocusFrame {}
 
             Rectangle {
                 objectName: "resultSeparator" + row.index

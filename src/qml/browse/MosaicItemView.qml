@@ -8,6 +8,10 @@ Item {
     id: tile
 
     required property MosaicItemViewState tileState
+    // What the tile lies on, for its focus look.
+    property color surface: "white"
+    // The tile's button, which takes the keyboard.
+    property alias button: button
 
     x: tileState.frame.x
     y: tileState.frame.y
@@ -68,6 +72,13 @@ Item {
         text: tile.tileState.title
         Accessible.name: tile.tileState.title
         onClicked: tile.tileState.sendTouchUpInside()
+        Keys.onReturnPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+        Keys.onEnterPressed: event => { if (!event.isAutoRepeat) button.clicked() }
+
+        FocusFrame {
+            radius: 8
+            surface: tile.surface
+        }
 
         background: Rectangle {
             radius: 8

@@ -84,7 +84,15 @@ Rectangle {
                     barView.bar.beginEditing()
             }
             onTextEdited: barView.bar.editText(text)
-            onAccepted: barView.bar.clickSearchButton()
+            onAccepted: {
+                barView.bar.clickSearchButton()
+                FocusMoves.returnInField(field)
+            }
+        }
+
+        FocusFrame {
+            target: field
+            radius: fieldFrame.radius
         }
     }
 
@@ -101,6 +109,12 @@ Rectangle {
         text: barView.bar.cancelButtonTitle
         Accessible.name: text
         onClicked: barView.bar.clickCancelButton()
+        Keys.onReturnPressed: event => { if (!event.isAutoRepeat) cancelButton.clicked() }
+        Keys.onEnterPressed: event => { if (!event.isAutoRepeat) cancelButton.clicked() }
+
+        FocusFrame {
+            surface: Theme.cancelButtonBottomColor
+        }
 
         background: Rectangle {
             radius: 5

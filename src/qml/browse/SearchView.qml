@@ -11,6 +11,9 @@ Rectangle {
 
     color: "white"
 
+    // Where the keyboard goes after Return has searched: the first result.
+    readonly property Item mainControl: table.firstRow
+
     Binding {
         target: view.controller
         property: "viewSize"

@@ -21,6 +21,14 @@ AbstractButton {
     implicitHeight: 44
     focusPolicy: Qt.TabFocus
     Accessible.name: cellStyle === "value1" ? text + " " + detailText : text
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) cell.clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) cell.clicked() }
+
+    FocusFrame {
+        inset: 2
+        radius: cell.cornerRadius - 2
+        surface: cell.highlighted ? Theme.selectionColor : "white"
+    }
 
     background: Item {
         clip: true

@@ -45,13 +45,21 @@ Rectangle {
                 frameItem.textView.resignFirstResponder()
         }
 
-        Keys.onReturnPressed: (event) => {
+        // Refused, Return gave the keyboard up; it goes on to the screen's main button.
+        function returnPressed(event: KeyEvent) {
             event.accepted = !frameItem.textView.shouldChangeText(
                 area.selectionStart, area.selectionEnd - area.selectionStart, "\n")
+            if (event.accepted)
+                FocusMoves.returnInField(area)
         }
-        Keys.onEnterPressed: (event) => {
-            event.accepted = !frameItem.textView.shouldChangeText(
-                area.selectionStart, area.selectionEnd - area.selectionStart, "\n")
+        Keys.onReturnPressed: event => area.returnPressed(event)
+        Keys.onEnterPressed: event => area.returnPressed(event)
+
+        // On the cell, which shows the part of the view that its width holds.
+        FocusFrame {
+            parent: frameItem.parent
+            target: area
+            radius: 9
         }
 
         Connections {

@@ -47,6 +47,12 @@ Item {
             text: modelData
             Accessible.name: modelData
             onClicked: list.controller.tableViewDidSelectRowAtIndexPath(index)
+            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) choice.clicked() }
+            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) choice.clicked() }
+
+            FocusFrame {
+                surface: choice.down ? Theme.selectionColor : "white"
+            }
 
             background: Rectangle {
                 color: choice.down ? Theme.selectionColor : "transparent"

@@ -43,11 +43,18 @@ Rectangle {
     }
 
     AbstractButton {
+        id: typeButton
         objectName: "suggestTypeButton"
         focusPolicy: Qt.TabFocus
         anchors.fill: parent
         Accessible.name: box.popup.selectContentLabel
         background: Rectangle { color: "transparent" }
         onClicked: box.popup.hiddenButtonClicked()
+        Keys.onReturnPressed: event => { if (!event.isAutoRepeat) typeButton.clicked() }
+        Keys.onEnterPressed: event => { if (!event.isAutoRepeat) typeButton.clicked() }
+
+        FocusFrame {
+            radius: box.radius
+        }
     }
 }
