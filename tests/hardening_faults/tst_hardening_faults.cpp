@@ -273,7 +273,8 @@ void TestHardeningFaults::faultDuringCatalogueDownloadKeepsTheCatalogue()
     const QByteArray catalogueBefore = catalogueDigest();
     offer->tapButton(UpdateVersionUtil::UpdateButton);
     QVERIFY(util.connection()->busy());
-    QTRY_VERIFY_WITH_TIMEOUT(!util.connection()->busy(), answerTimeoutMs);
+    // Over once the download is installed or refused off the UI thread and its outcome shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!util.busy(), answerTimeoutMs);
 
     QCOMPARE(m_harness->alerts().size(), 1);
     QCOMPARE(m_harness->topAlertMessage(),
