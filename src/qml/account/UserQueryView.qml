@@ -79,6 +79,9 @@ Rectangle {
         height: 40
         visible: view.resultsTable !== null
         text: "查询结果"
+        // Comes up with each answer that has results: a reader says it, and how many months.
+        Accessible.role: Accessible.Notification
+        Accessible.description: view.resultsTable !== null ? "共" + view.resultsTable.count + "个月" : ""
     }
 
     ResultsLookSwitch {

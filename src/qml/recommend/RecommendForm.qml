@@ -28,7 +28,10 @@ Rectangle {
         contentHeight: view.controller.contentSize.height
         flickableDirection: Flickable.VerticalFlick
         clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: ScrollIndicator {
+            active: true
+            Accessible.ignored: true
+        }
 
         MouseArea {
             objectName: "backgroundButton"
