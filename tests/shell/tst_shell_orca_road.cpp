@@ -70,21 +70,26 @@ public:
             m_process.kill();
     }
 
-    // Every line Orca has spoken so far.
+    // Every line Orca has spoken so far. Read on from where the last call stopped: the test's
+    // own thread answers Orca's questions over the bus, and must not be held up reading.
     QStringList spoken() const
     {
         // "SPEECH OUTPUT: 'text'" then the voice, or a key's name and the voice.
         static const QRegularExpression line(QStringLiteral("SPEECH OUTPUT: '(.*?)'(?: voice=\\w+)? ?\\{"));
         QFile log(m_log);
-        QStringList said;
-        if (!log.open(QIODevice::ReadOnly))
-            return said;
-        for (const QByteArray &raw : log.readAll().split('\n')) {
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(m_read))
+            return m_said;
+        const QByteArray fresh = log.readAll();
+        const qsizetype complete = fresh.lastIndexOf('\n') + 1;
+        m_read += complete;
+        for (const QByteArray &raw : fresh.left(complete).split('\n')) {
+            if (!raw.contains("SPEECH OUTPUT"))
+                continue;
             const QRegularExpressionMatch match = line.match(QString::fromUtf8(raw));
             if (match.hasMatch() && !match.captured(1).trimmed().isEmpty())
-                said << match.captured(1).trimmed();
+                m_said << match.captured(1).trimmed();
         }
-        return said;
+        return m_said;
     }
 
     // Waits until a line spoken after the first `from` lines contains `text`.
@@ -121,6 +126,8 @@ private:
     QTemporaryDir m_prefs;
     QString m_log;
     QProcess m_process;
+    mutable qint64 m_read = 0;
+    mutable QStringList m_said;
 };
 
 } // namespace
@@ -145,6 +152,7 @@ private:
     bool tabTo(const QString &objectName = QString());
     bool focusWithinTopScreen() const;
     bool typeInto(const QString &objectName, const QString &text);
+    bool press(const QStringList &xdotoolArguments);
 
     ClientShell m_client;
     Orca m_orca;
@@ -215,16 +223,31 @@ bool TestOrcaRoad::focusWithinTopScreen() const
     return false;
 }
 
+bool TestOrcaRoad::press(const QStringList &xdotoolArguments)
+{
+    // Through the X server, as a keyboard's keys come: Orca hears them with their key names
+    // (keys made up inside Qt reach it without one, and its key handler fails on them).
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), xdotoolArguments);
+    return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000)
+        && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
 bool TestOrcaRoad::typeInto(const QString &objectName, const QString &text)
 {
     // The keys reach the field once the reader has let each through.
-    return app().type(objectName, text) && app().waitForText(objectName, text, answerTimeoutMs);
+    QQuickItem *field = app().ui().findItem(objectName);
+    if (!field)
+        return false;
+    field->forceActiveFocus();
+    return press({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text })
+        && app().waitForText(objectName, text, answerTimeoutMs);
 }
 
 bool TestOrcaRoad::tabTo(const QString &objectName)
 {
     QQuickWindow *window = app().ui().window();
-    for (int press = 0; press < 40; ++press) {
+    for (int presses = 0; presses < 40; ++presses) {
         QQuickItem *focus = window->activeFocusItem();
         // The named item, or the one it holds (a box's text).
         const bool there = objectName.isEmpty() ? focusWithinTopScreen()
@@ -235,8 +258,11 @@ bool TestOrcaRoad::tabTo(const QString &objectName)
             return true;
         // Qt's bridge first offers each key to the reader and delivers it once the reader lets
         // it through: one press at a time, as a person presses them.
-        QTest::keyClick(window, Qt::Key_Tab);
-        QTest::qWaitFor([&] { return window->activeFocusItem() != focus; }, 5000);
+        if (!press({ QStringLiteral("key"), QStringLiteral("Tab") }))
+            return false;
+        // Sometimes the same item again (the last of a chain): the next press moves on.
+        [[maybe_unused]] const bool moved
+            = QTest::qWaitFor([&] { return window->activeFocusItem() != focus; }, 5000);
     }
     return false;
 }
@@ -292,7 +318,7 @@ void TestOrcaRoad::orcaSpeaksAlongTheRoad()
     QVERIFY(app().tap("rightBarButton") && app().waitForItem("resultsChartButton", answerTimeoutMs));
     QVERIFY(said(QStringLiteral("个月")));
     QVERIFY(tabTo(QStringLiteral("resultsChartButton")));
-    QTest::keyClick(app().ui().window(), Qt::Key_Space);
+    QVERIFY(press({ QStringLiteral("key"), QStringLiteral("space") }));
     QVERIFY(app().waitForItem("chartBar0"));
     QVERIFY(said(QStringLiteral("图表")));
 
@@ -300,6 +326,9 @@ void TestOrcaRoad::orcaSpeaksAlongTheRoad()
     QVERIFY(app().tap("tabButton0") && app().waitForScreen(4, "业务推荐"));
     QVERIFY(app().tap("backButton") && app().waitForScreen(3, "基础套餐"));
     QVERIFY(app().tap("busiRow1Accessory") && app().waitForItem("sheetButton0"));
+    // The toast is gone after three seconds: Orca, slowed by its full debug log, is to have
+    // caught up by then, or the node it asks about is gone.
+    QVERIFY(m_orca.waitUntilIdle());
     QVERIFY(app().tap("sheetButton0"));
     QVERIFY(said(QStringLiteral("被成功添加到收藏夹中")));
 }
