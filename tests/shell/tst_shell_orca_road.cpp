@@ -74,21 +74,27 @@ public:
     // own thread answers Orca's questions over the bus, and must not be held up reading.
     QStringList spoken() const
     {
-        // "SPEECH OUTPUT: 'text'" then the voice, or a key's name and the voice.
-        static const QRegularExpression line(QStringLiteral("SPEECH OUTPUT: '(.*?)'(?: voice=\\w+)? ?\\{"));
+        // "SPEECH OUTPUT: 'text'" then the voice, or a key's name and the voice; the text may
+        // run over several lines (a toast's line break).
+        static const QRegularExpression entry(QStringLiteral("SPEECH OUTPUT: '(.*?)'(?: voice=\\w+)? ?\\{"),
+            QRegularExpression::DotMatchesEverythingOption);
         QFile log(m_log);
         if (!log.open(QIODevice::ReadOnly) || !log.seek(m_read))
             return m_said;
         const QByteArray fresh = log.readAll();
         const qsizetype complete = fresh.lastIndexOf('\n') + 1;
         m_read += complete;
-        for (const QByteArray &raw : fresh.left(complete).split('\n')) {
-            if (!raw.contains("SPEECH OUTPUT"))
-                continue;
-            const QRegularExpressionMatch match = line.match(QString::fromUtf8(raw));
-            if (match.hasMatch() && !match.captured(1).trimmed().isEmpty())
-                m_said << match.captured(1).trimmed();
+        m_pending += QString::fromUtf8(fresh.left(complete));
+        qsizetype end = 0;
+        for (const QRegularExpressionMatch &match : entry.globalMatch(m_pending)) {
+            const QString said = match.captured(1).simplified();
+            if (!said.isEmpty())
+                m_said << said;
+            end = match.capturedEnd();
         }
+        // Keep an entry whose end has not come yet.
+        const qsizetype open = m_pending.indexOf(QStringLiteral("SPEECH OUTPUT"), end);
+        m_pending = open < 0 ? QString() : m_pending.mid(open);
         return m_said;
     }
 
@@ -127,6 +133,7 @@ private:
     QString m_log;
     QProcess m_process;
     mutable qint64 m_read = 0;
+    mutable QString m_pending;
     mutable QStringList m_said;
 };
 
