@@ -31,18 +31,13 @@ void passOn(QAccessibleEvent *event)
     }
 }
 
-// Set on an item once its node has been made anew while shown.
-constexpr char renewedWhileShown[] = "_brisaNodeRenewedWhileShown";
-
 void renew(QQuickItem *item)
 {
     // The focused item keeps its node: readers may still be about to ask the one its focus
-    // event named. And once is enough: a reader that met the new node while shown keeps its
-    // place on screen, and every renewal costs readers three events to follow.
-    if ((item->window() && item->window()->activeFocusItem() == item)
-        || item->property(renewedWhileShown).toBool())
+    // event named. Every showing counts, not only the first: a reader may first meet the node
+    // while it is hidden again (a tab switched away from).
+    if (item->window() && item->window()->activeFocusItem() == item)
         return;
-    item->setProperty(renewedWhileShown, true);
     QAccessibleInterface *old = QAccessible::queryAccessibleInterface(item);
     if (!old || !old->isValid())
         return;

@@ -247,7 +247,10 @@ bool TestOrcaRoad::typeInto(const QString &objectName, const QString &text)
     if (!field)
         return false;
     field->forceActiveFocus();
-    return press({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text })
+    // Orca is to know where the focus is before the keys come, as it does when a person moves
+    // there: it echoes no key typed into a password field.
+    return m_orca.waitUntilIdle()
+        && press({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text })
         && app().waitForText(objectName, text, answerTimeoutMs);
 }
 

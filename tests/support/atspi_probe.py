@@ -25,6 +25,10 @@ TEXT_ROLES = {
 }
 # Nodes of these roles are drawn as nothing of their own or run beside what they belong to.
 NO_PLACE_ROLES = {pyatspi.ROLE_APPLICATION}
+# Containers a reader names as the focus comes into them ("layered pane"): nameless, they are
+# stops that say nothing.
+CONTAINER_ROLES = {pyatspi.ROLE_LAYERED_PANE, pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER,
+                   pyatspi.ROLE_SCROLL_PANE}
 
 
 def find_application(pid, timeout_s):
@@ -70,6 +74,8 @@ def walk(node, depth, shown_above, out):
             out["faults"].append("no role: " + where)
         if not name.strip() and (role in TEXT_ROLES or states.contains(pyatspi.STATE_FOCUSABLE)):
             out["faults"].append("no name: " + where)
+        if not name.strip() and role in CONTAINER_ROLES:
+            out["faults"].append("nameless container: " + where)
         if not state_names:
             out["faults"].append("no states: " + where)
         if role not in NO_PLACE_ROLES:
