@@ -82,7 +82,8 @@ FocusScope {
         contentHeight: column.implicitHeight
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator {}
+        // Drawn only; a reader says nothing of it.
+        ScrollIndicator.vertical: ScrollIndicator { Accessible.ignored: true }
     }
 
     Column {

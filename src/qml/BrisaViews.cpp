@@ -3,6 +3,7 @@
 #include "ItemAccessible.h"
 #include "LocalOnlyNetworkAccess.h"
 #include "ScreenOverlays.h"
+#include "ShownNodeRenewal.h"
 #include "TabBarController.h"
 #include "TextEditEnterKey.h"
 #include "Theme.h"
@@ -31,6 +32,7 @@ void initialize()
     QGuiApplication::setFont(font);
     TextEditEnterKey::install();
     ItemAccessible::install();
+    ShownNodeRenewal::install();
 }
 
 QUrl moduleUrl(const QString &file)

@@ -236,6 +236,8 @@ void *ItemAccessible::interface_cast(QAccessible::InterfaceType type)
         return static_cast<QAccessibleActionInterface *>(this);
     if (type == QAccessible::ValueInterface && role() == QAccessible::SpinBox)
         return static_cast<QAccessibleValueInterface *>(this);
+    if (type == QAccessible::TextInterface && hasText())
+        return static_cast<QAccessibleTextInterface *>(this);
     return QAccessibleObject::interface_cast(type);
 }
 
@@ -254,4 +256,48 @@ void ItemAccessible::doAction(const QString &actionName)
 QVariant ItemAccessible::currentValue() const
 {
     return item()->property("value");
+}
+
+bool ItemAccessible::hasText() const
+{
+    return isSecret() || role() == QAccessible::SpinBox;
+}
+
+QString ItemAccessible::shownText() const
+{
+    return isSecret() ? item()->property("displayText").toString() : currentValue().toString();
+}
+
+QString ItemAccessible::text(int startOffset, int endOffset) const
+{
+    const QString shown = shownText();
+    const int start = qBound(0, startOffset, int(shown.size()));
+    const int end = endOffset < 0 ? int(shown.size()) : qBound(start, endOffset, int(shown.size()));
+    return shown.mid(start, end - start);
+}
+
+int ItemAccessible::characterCount() const
+{
+    return int(shownText().size());
+}
+
+int ItemAccessible::cursorPosition() const
+{
+    // A secret field's caret is where the field has it; a spin box has none.
+    return isSecret() ? qBound(0, item()->property("cursorPosition").toInt(), characterCount()) : 0;
+}
+
+void ItemAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString ItemAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    // One run of plain text over the whole text.
+    Q_UNUSED(offset)
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
 }

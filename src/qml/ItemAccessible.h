@@ -9,13 +9,15 @@
 // its states, its place in the tree, its geometry and focus) and what the traits add: the
 // label-for relation, the busy and modal states, and a secret field's masked text. Qt Quick
 // 6.4 reads a password field's typed text out as its value and drops its name; this node names
-// it and gives only the dots, with no text interface. A control keeps its press; a spin box
-// gives its item's `value`. Qt Quick keeps its node class to itself, so this one walks the
-// item tree the same way: an item is in the tree when it has a Qt Quick Accessible that is
-// not ignored, and the items between nodes are passed through.
+// it and gives only the dots, as its value and as its text (the bridge sends the field's caret
+// moves, which need a text interface). A control keeps its press; a spin box gives its item's
+// `value`, also as its text: over AT-SPI a value is a number, so a reader speaks the text. Qt Quick keeps its
+// node class to itself, so this one walks the item tree the same way: an item is in the tree when it has a Qt
+// Quick Accessible that is not ignored, and the items between nodes are passed through.
 class ItemAccessible : public QAccessibleObject,
                        public QAccessibleActionInterface,
-                       public QAccessibleValueInterface
+                       public QAccessibleValueInterface,
+                       public QAccessibleTextInterface
 {
 public:
     explicit ItemAccessible(QQuickItem *item);
@@ -49,6 +51,21 @@ public:
     QVariant minimumValue() const override { return {}; }
     QVariant minimumStepSize() const override { return {}; }
 
+    // The text of a secret field (its dots) or a spin box (its value), read-only, no selection.
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    int cursorPosition() const override;
+    void setCursorPosition(int) override { }
+    void selection(int, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint &) const override { return 0; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
 private:
     QQuickItem *item() const { return static_cast<QQuickItem *>(object()); }
     // Qt Quick's Accessible of the item (its attached object), or nullptr.
@@ -56,4 +73,7 @@ private:
     QList<QQuickItem *> childItems() const;
     bool isSecret() const;
     bool isPressable() const;
+    // Whether the node has a text interface, and the text it gives.
+    bool hasText() const;
+    QString shownText() const;
 };

@@ -132,6 +132,10 @@ Item {
         }
     }
 
+    // The screen, named by its title: a reader says it as the focus comes into the screen.
+    Accessible.role: Accessible.Pane
+    Accessible.name: bar.navigationItem ? bar.navigationItem.title : ""
+
     NavigationBar {
         id: bar
         objectName: "navigationBar"
@@ -156,7 +160,8 @@ Item {
             interactive: contentHeight > height
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
-            ScrollIndicator.vertical: ScrollIndicator {}
+            // Drawn only; a reader says nothing of it.
+            ScrollIndicator.vertical: ScrollIndicator { Accessible.ignored: true }
 
             Loader {
                 id: view

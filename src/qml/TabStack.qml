@@ -10,6 +10,9 @@ StackView {
 
     required property NavigationController navigationController
 
+    // Its pages are the screens, each named; the stack around them would be a nameless stop.
+    Accessible.ignored: true
+
     function pageProperties(screen) {
         return { controller: screen, navigationController: stack.navigationController }
     }

@@ -3,7 +3,7 @@ import QtQuick
 import Brisa
 
 // The current toasts; their fades come from the toast's own state. A screen reader hears each
-// one as an alert when it comes.
+// one as a notification when it comes.
 Item {
     id: toastLayer
 
@@ -27,7 +27,7 @@ Item {
             radius: 5
             color: Theme.toastColor
             opacity: overlay.opacity
-            Accessible.role: Accessible.AlertMessage
+            Accessible.role: Accessible.Notification
             Accessible.name: overlay.text
             // Read out once it starts to show, not while it waits unseen.
             readonly property bool shown: opacity > 0

@@ -6,8 +6,12 @@ void AccessibilityEvents::announce(QObject *source) const
 {
     if (!source || !QAccessible::isActive())
         return;
-    QAccessibleEvent event(source, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    QAccessibleEvent alert(source, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    // Qt's AT-SPI bridge drops the alert event; readers present a notification or alert node
+    // when it turns to showing, so say that it has.
+    QAccessibleEvent shown(source, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void AccessibilityEvents::valueChanged(QObject *source, const QVariant &value) const

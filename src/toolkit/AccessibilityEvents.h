@@ -15,7 +15,8 @@ class AccessibilityEvents : public QObject
 public:
     using QObject::QObject;
 
-    // `source` has just been shown and is to be read out now, without taking the focus.
+    // `source` has just been shown and is to be read out now, without taking the focus: an
+    // alert event, and the showing that AT-SPI readers act on (for a notification node).
     Q_INVOKABLE void announce(QObject *source) const;
     // The value `source` shows is now `value`.
     Q_INVOKABLE void valueChanged(QObject *source, const QVariant &value) const;

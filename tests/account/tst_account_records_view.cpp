@@ -218,7 +218,8 @@ void TestAccountRecordsView::checkTheAccessibilityTree()
     for (const char *name : { "resultsListButton", "resultsChartButton" }) {
         QAccessibleInterface *segment = QAccessible::queryAccessibleInterface(item(name));
         QVERIFY(segment);
-        QCOMPARE(segment->role(), QAccessible::Button);
+        // One choice of two, read with the chosen one.
+        QCOMPARE(segment->role(), QAccessible::RadioButton);
         QVERIFY(segment->state().checkable);
         QCOMPARE(bool(segment->state().checked),
             records()->showsChart() == (qstrcmp(name, "resultsChartButton") == 0));

@@ -5,6 +5,11 @@
 // reading order top to bottom, and lead the focus into an open alert or sheet, whose message
 // and title its own node reads.
 //
+// Run on a desktop with an accessibility bus (scripts/with-a11y-desktop, as its ctest twin
+// tst_shell_accessibility_bus does), each stop is also read over the real AT-SPI bus by a
+// reader that has been up since the start (support/atspi_probe.py): every shown node there must
+// have a role, a name where it reads or takes input, states and a place on screen.
+//
 // BRISA_ACCESSIBILITY_DUMP=1 prints each stop's tree (role, name, description, value, states).
 #include "support/ClientShell.h"
 
@@ -17,10 +22,12 @@
 #include "Toast.h"
 #include "more/MoreTestSupport.h"
 #include "support/AccessibilityTree.h"
+#include "support/AtspiProbe.h"
 #include "support/ServiceProcess.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -60,6 +67,8 @@ private:
     // Nothing over the screens, every tab on its first screen, the catalogue tab shown.
     bool reset();
     bool loggedIn();
+    // The open alert, sheet or toast reads its message and holds the focus.
+    void overlayReads(Overlay overlay);
 
     bool homeGrid();
     bool searchEditing();
@@ -90,6 +99,7 @@ private:
 
     ClientShell m_client;
     QPointer<AlertView> m_progress;
+    AtspiProbe m_bus;
 };
 
 Q_DECLARE_METATYPE(TestAccessibility::Route)
@@ -103,10 +113,14 @@ void TestAccessibility::initTestCase()
     StoredCredentials::clearAll();
     desktop()->installSmsHandler();
     QVERIFY2(m_client.start(ClientShell::DataFolder::Process), qPrintable(m_client.lastError()));
+    if (AtspiProbe::wanted())
+        QVERIFY2(m_bus.start(QStringLiteral(BRISA_ATSPI_PROBE_SCRIPT)), qPrintable(m_bus.lastError()));
 }
 
 void TestAccessibility::cleanupTestCase()
 {
+    if (AtspiProbe::wanted())
+        m_bus.stop();
     m_client.stop();
     desktop()->removeSmsHandler();
     StoredCredentials::clearAll();
@@ -339,6 +353,8 @@ void TestAccessibility::everyStopReads()
 {
     QFETCH(Route, route);
     QFETCH(Overlay, overlay);
+    // Qt's AT-SPI bridge says so of a field whose node has no text interface (the password).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not implement text interface")));
     QVERIFY2(reset(), "the window does not come back to the home screen");
     AccessibilityTree::events().clear();
     QVERIFY2((this->*route)(), qPrintable(app().lastError()));
@@ -354,13 +370,29 @@ void TestAccessibility::everyStopReads()
     for (const QString &fault : faults)
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    overlayReads(overlay);
+    if (QTest::currentTestFailed() || !AtspiProbe::wanted())
+        return;
+    QStringList tree;
+    const QStringList busFaults = m_bus.audit(QString::fromUtf8(QTest::currentDataTag()), &tree);
+    if (qEnvironmentVariableIsSet("BRISA_ACCESSIBILITY_DUMP"))
+        qInfo("over the bus:\n%s", qPrintable(tree.join(u'\n')));
+    for (const QString &fault : busFaults)
+        qWarning("over the bus: %s", qPrintable(fault));
+    QVERIFY2(busFaults.isEmpty(),
+        qPrintable(QStringLiteral("%1 faults over the bus, listed above").arg(busFaults.size())));
+}
 
+void TestAccessibility::overlayReads(Overlay overlay)
+{
     if (overlay == Overlay::None)
         return;
+    QQuickWindow *window = app().ui().window();
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
     if (overlay == Overlay::Toast) {
         QAccessibleInterface *toast = AccessibilityTree::nodeOf(app().ui().findItem("toast"));
         QVERIFY(toast);
-        QCOMPARE(toast->role(), QAccessible::AlertMessage);
+        QCOMPARE(toast->role(), QAccessible::Notification);
         QCOMPARE(toast->text(QAccessible::Name), overlays()->shownToasts().constFirst()->text());
         const bool announced = std::any_of(AccessibilityTree::events().cbegin(),
             AccessibilityTree::events().cend(), [&](const AccessibilityTree::Event &event) {

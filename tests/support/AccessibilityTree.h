@@ -35,6 +35,8 @@ inline QList<Event> &events()
     return kept;
 }
 
+// Keeps each event, then hands it to the platform's bridge as Qt would (on a desktop with an
+// accessibility bus, readers over the bus hear the same events).
 inline void activate()
 {
     QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
@@ -42,6 +44,8 @@ inline void activate()
         if (event->type() == QAccessible::ValueChanged)
             value = static_cast<QAccessibleValueChangeEvent *>(event)->value();
         events().append({ event->type(), event->object(), value });
+        if (QAccessible::isActive())
+            QGuiApplicationPrivate::platformIntegration()->accessibility()->notifyAccessibilityUpdate(event);
     });
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
 }
@@ -268,7 +272,7 @@ inline void auditNode(QAccessibleInterface *node, QStringList &faults)
         // Overlays are read by their stacking, not their place; a scroll indicator runs beside
         // what it scrolls.
         if (child->role() == QAccessible::AlertMessage || child->role() == QAccessible::Dialog
-            || child->role() == QAccessible::Indicator)
+            || child->role() == QAccessible::Notification || child->role() == QAccessible::Indicator)
             continue;
         const QRect at = child->rect();
         if (previous.isValid() && at.isValid() && at.bottom() < previous.top())

@@ -122,7 +122,10 @@ void TestToolkitAccessibility::passwordFieldShowsOnlyDots()
     QVERIFY(field->state().focused);
     QCOMPARE(field->text(QAccessible::Value).size(), 8);
     QVERIFY(!field->text(QAccessible::Value).contains("secret"));
-    QVERIFY2(!field->textInterface(), "the typed text is not to be read through a text interface");
+    // Its text interface (which Qt's bridge needs for the caret's moves) gives the dots only.
+    QVERIFY(field->textInterface());
+    QCOMPARE(field->textInterface()->text(0, field->textInterface()->characterCount()),
+        field->text(QAccessible::Value));
     // The clear button inside it is still reached.
     QCOMPARE(field->childCount(), 1);
     QCOMPARE(field->child(0)->text(QAccessible::Name), "清除");
@@ -162,6 +165,9 @@ void TestToolkitAccessibility::toastAndProgressAlertAreAnnounced()
         !happened(QAccessible::Alert, item("toast")), "a toast that has not started to show says nothing");
     m_app->clock().advance(100);
     QTRY_VERIFY(happened(QAccessible::Alert, item("toast")));
+    // Readers over AT-SPI present a notification node when it turns to showing.
+    QVERIFY2(happened(QAccessible::ObjectShow, item("toast")), "the toast does not say that it shows");
+    QCOMPARE(nodeOf(item("toast"))->role(), QAccessible::Notification);
     QCOMPARE(nodeOf(item("toast"))->text(QAccessible::Name), "已添加到收藏夹");
 
     QObject owner;
@@ -214,6 +220,9 @@ void TestToolkitAccessibility::wheelReportsItsNewValue()
                   && event.value.toString() == after;
           });
     QVERIFY2(reported, "the wheel's new value is not reported");
+    // Over AT-SPI a value is a number ("0.0" for 十二月): a reader speaks the wheel's text.
+    QVERIFY(node->textInterface());
+    QCOMPARE(node->textInterface()->text(0, node->textInterface()->characterCount()), after);
     QCOMPARE(nodeOf(item("topSheet"))->text(QAccessible::Name), "选择月份");
 }
 

@@ -29,7 +29,8 @@ Rectangle {
         contentWidth: width
         contentHeight: height * 1.01
         boundsBehavior: Flickable.DragOverBounds
-        ScrollIndicator.vertical: ScrollIndicator { }
+        // Drawn only; a reader says nothing of it.
+        ScrollIndicator.vertical: ScrollIndicator { Accessible.ignored: true }
 
         MouseArea {
             id: backgroundButton

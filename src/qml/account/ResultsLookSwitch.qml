@@ -29,7 +29,9 @@ Item {
         height: lookSwitch.height
         padding: 0
         focusPolicy: Qt.TabFocus
-        Accessible.role: Accessible.Button
+        // One choice of two: a reader says which one is chosen (a control's own role wins over
+        // Accessible.role).
+        AccessibleTraits.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checkable: true
         Accessible.checked: chosenLook

@@ -80,6 +80,9 @@ Rectangle {
         height: 40
         visible: view.resultsTable !== null
         text: "查询结果"
+        // Comes up with each answer that has results: a reader says it, and how many months.
+        Accessible.role: Accessible.Notification
+        Accessible.description: view.resultsTable !== null ? "共" + view.resultsTable.count + "个月" : ""
     }
 
     // On the title's line, in the room between the end month's field and the results' top.

@@ -3,7 +3,7 @@ import Brisa
 
 // A read-only text view placed by its frame: white, corners rounded at 5 and clipped, no
 // border, no scrolling. A screen reader reads it as read-only text named by its caption
-// (accessibleLabel, which a CaptionText sets), its text as the value.
+// (accessibleLabel, which a CaptionText sets), its text as the value and the description.
 Rectangle {
     id: box
 
@@ -30,6 +30,8 @@ Rectangle {
         readOnly: true
         textFormat: TextEdit.PlainText
         activeFocusOnPress: false
+        // Reached by Tab after its caption, so a reader says which business this is.
+        activeFocusOnTab: true
         // The wrap TextMeasure measures the box's height with.
         wrapMode: TextEdit.Wrap
         horizontalAlignment: TextEdit.AlignLeft
@@ -38,6 +40,9 @@ Rectangle {
         font.pixelSize: 15
         Accessible.role: Accessible.EditableText
         Accessible.name: box.accessibleLabel
+        // Also as the description: Orca reads a read-only text's line from Qt Quick's text
+        // interface, which gives it nothing, and speaks the description.
+        Accessible.description: content.text
         Accessible.readOnly: true
         Accessible.multiLine: true
     }

@@ -54,5 +54,6 @@ Rectangle {
         size: scrollView.visibleArea.heightRatio
         position: scrollView.visibleArea.yPosition
         active: scrollView.moving || !view.controlsFit
+        Accessible.ignored: true
     }
 }
