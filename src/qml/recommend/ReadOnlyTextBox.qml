@@ -46,4 +46,9 @@ Rectangle {
         Accessible.readOnly: true
         Accessible.multiLine: true
     }
+
+    FocusFrame {
+        target: content
+        radius: box.radius
+    }
 }
