@@ -475,10 +475,12 @@ void ServerAbuseTest::honestLoginsHoldUpUnderEachAttack()
         QVERIFY2(p99(attacked) <= 10 * std::max(p99(quiet), floorMs),
             qPrintable(QStringLiteral("p99 %1 ms quiet, %2 ms attacked").arg(p99(quiet)).arg(p99(attacked))));
     }
-    // What one address can make the service hold: its share of the request bytes, with the
-    // reading of each request bounded in depth. (The sanitizers keep freed memory a while.)
+    // What one address can make the service hold: its share of the request bytes held at the edge
+    // and the bodies the workers are reading meanwhile, with the reading of each request bounded in
+    // depth (before that bound, one such body cost +119 MiB). Three shares left no room for the
+    // allocator: 36 to 48 MiB were measured against 48. (The sanitizers keep freed memory a while.)
     if (timesChecked)
-        QVERIFY2(peakGrowthKiB < qint64(ServiceLimits::bufferedRequestBytesPerAddress / 1024) * 3,
+        QVERIFY2(peakGrowthKiB < qint64(ServiceLimits::bufferedRequestBytesPerAddress / 1024) * 4,
             qPrintable(QStringLiteral("peak grew by %1 MiB").arg(peakGrowthKiB / 1024)));
 }
 
