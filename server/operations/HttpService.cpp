@@ -1,9 +1,11 @@
 #include "HttpService.h"
 
+#include "AddressGroup.h"
 #include "AgentRepository.h"
 #include "ClientAddress.h"
 #include "ClientSettings.h"
 #include "HttpEdge.h"
+#include "LoginThrottle.h"
 #include "ParameterLimits.h"
 #include "SoapCodec.h"
 #include "TokenRepository.h"
@@ -12,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QUrlQuery>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 
@@ -64,6 +68,16 @@ double loginHashesPerSecond(const ServiceSettings &settings, StoreBackend &store
         std::max(settings.pbkdf2Iterations, AgentRepository(*connection).largestWorkFactor()));
 }
 
+// The operations that store what a client sends without logging in.
+std::optional<WriteLimits::Kind> anonymousWriteOf(const QString &operation)
+{
+    if (operation == u"saveSuggestInfo")
+        return WriteLimits::Kind::Feedback;
+    if (operation == u"mockUpSMS")
+        return WriteLimits::Kind::Recommendation;
+    return std::nullopt;
+}
+
 } // namespace
 
 HttpService::HttpService(const ServiceSettings &settings, StoreBackend &store)
@@ -71,6 +85,7 @@ HttpService::HttpService(const ServiceSettings &settings, StoreBackend &store)
     , m_codec(settings.payloadKey, settings.payloadIV)
     , m_store(store)
     , m_logins(m_operations, store, loginHashesPerSecond(settings, store))
+    , m_writeLimits(settings.anonymousWrites)
     , m_trustedProxy(settings.trustedProxy)
     , m_edge(std::make_unique<HttpEdge>([this](const HttpRequest &request) { return answer(request); }))
 {
@@ -181,6 +196,9 @@ Operations::Result HttpService::perform(
     if (definition.name == u"login")
         return m_logins.run(definition, parameters, client);
     const SessionPool::Lease connection = m_store.borrow();
+    if (const auto kind = anonymousWriteOf(definition.name);
+        kind && !m_writeLimits.admit(*connection, *kind, AddressGroup::of(client), LoginThrottle::now()))
+        return Operations::overWriteLimit(definition.name);
     return m_operations.run(definition, *connection, parameters);
 }
 
@@ -213,6 +231,12 @@ void HttpService::purgeExpiredTokens()
             qCInfo(lcRequests, "purged %lld expired tokens", static_cast<long long>(purged));
     } catch (const std::exception &error) {
         qCWarning(lcRequests, "expired tokens not purged: %s", error.what());
+    }
+    try {
+        const SessionPool::Lease connection = m_store.borrow();
+        WriteLimits::forgetOld(*connection, LoginThrottle::now());
+    } catch (const std::exception &error) {
+        qCWarning(lcRequests, "old write budgets not dropped: %s", error.what());
     }
     try {
         m_logins.forgetOld();
