@@ -18,14 +18,20 @@ bool WriteLimits::admit(StoreSession &db, Kind kind, const QString &group, std::
     const QString name
         = kind == Kind::Feedback ? QStringLiteral("feedback") : QStringLiteral("recommendation");
     const std::int64_t limit = kind == Kind::Feedback ? m_perGroup.feedback : m_perGroup.recommendations;
+    const QString groupSubject = name + QStringLiteral(" from ") + group;
+    const QString allSubject = name + QStringLiteral(" in all");
+    // Under a flood most writes are refused: they are told so from a read.
+    if (WriteBudgetStore budgets(db); budgets.isSpent(groupSubject, now - windowMs, limit)
+        || budgets.isSpent(allSubject, now - windowMs, limit * groupsAtOnce))
+        return false;
     bool admitted = false;
     try {
         db.write([&](StoreSession &w) {
             WriteBudgetStore budgets(w);
-            if (!budgets.spend(name + QStringLiteral(" from ") + group, now, now - windowMs, limit))
+            if (!budgets.spend(groupSubject, now, now - windowMs, limit))
                 return;
             // The group's budget first, so that a group over its own cannot spend the shared one.
-            if (!budgets.spend(name + QStringLiteral(" in all"), now, now - windowMs, limit * groupsAtOnce))
+            if (!budgets.spend(allSubject, now, now - windowMs, limit * groupsAtOnce))
                 throw OverTotal {};
             admitted = true;
         });

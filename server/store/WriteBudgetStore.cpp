@@ -25,6 +25,14 @@ bool WriteBudgetStore::spend(
         == 1;
 }
 
+bool WriteBudgetStore::isSpent(const QString &subject, std::int64_t windowOver, std::int64_t limit)
+{
+    auto query
+        = m_connection.prepare("SELECT writes FROM write_budgets WHERE subject = ?1 AND window_start > ?2");
+    query->bind(1, subject).bind(2, windowOver);
+    return query->step() && query->integer(0) >= limit;
+}
+
 void WriteBudgetStore::forgetOld(std::int64_t windowOver)
 {
     m_connection.prepare("DELETE FROM write_budgets WHERE window_start <= ?1")->bind(1, windowOver).run();

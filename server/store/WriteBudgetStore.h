@@ -22,6 +22,9 @@ public:
     // `windowOver`), unless `limit` writes are counted there already: false then, nothing changed.
     // Run inside StoreSession::write.
     bool spend(const QString &subject, std::int64_t now, std::int64_t windowOver, std::int64_t limit);
+    // Whether `limit` writes of the subject are counted in a window that began after `windowOver`:
+    // a read, so that writes refused anyway cost the store no transaction.
+    bool isSpent(const QString &subject, std::int64_t windowOver, std::int64_t limit);
     // Drops the subjects whose window began at or before `windowOver`.
     void forgetOld(std::int64_t windowOver);
 
