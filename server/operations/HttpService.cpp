@@ -5,7 +5,6 @@
 #include "ClientAddress.h"
 #include "ClientSettings.h"
 #include "HttpEdge.h"
-#include "LoginThrottle.h"
 #include "ParameterLimits.h"
 #include "SoapCodec.h"
 #include "TokenRepository.h"
@@ -195,10 +194,10 @@ Operations::Result HttpService::perform(
 {
     if (definition.name == u"login")
         return m_logins.run(definition, parameters, client);
-    const SessionPool::Lease connection = m_store.borrow();
     if (const auto kind = anonymousWriteOf(definition.name);
-        kind && !m_writeLimits.admit(*connection, *kind, AddressGroup::of(client), LoginThrottle::now()))
+        kind && !m_writeLimits.admit(*kind, AddressGroup::of(client), std::chrono::steady_clock::now()))
         return Operations::overWriteLimit(definition.name);
+    const SessionPool::Lease connection = m_store.borrow();
     return m_operations.run(definition, *connection, parameters);
 }
 
@@ -231,12 +230,6 @@ void HttpService::purgeExpiredTokens()
             qCInfo(lcRequests, "purged %lld expired tokens", static_cast<long long>(purged));
     } catch (const std::exception &error) {
         qCWarning(lcRequests, "expired tokens not purged: %s", error.what());
-    }
-    try {
-        const SessionPool::Lease connection = m_store.borrow();
-        WriteLimits::forgetOld(*connection, LoginThrottle::now());
-    } catch (const std::exception &error) {
-        qCWarning(lcRequests, "old write budgets not dropped: %s", error.what());
     }
     try {
         m_logins.forgetOld();

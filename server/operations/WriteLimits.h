@@ -1,16 +1,18 @@
 #pragma once
 
-#include "StoreSession.h"
-
+#include <QHash>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 // Bounds the writes anyone may make without logging in (feedback, recommendations), so that no
 // client address, nor many of them together, grows the store at the speed of the wire. Writes are
-// counted in the store per kind in one-minute windows, for each address group and for all
-// addresses together, so that every instance on one database spends the same budget.
+// counted per kind in one-minute windows, for each address group and for all addresses together,
+// by each instance on its own: counted in the store, every recommendation's transaction would
+// update the same row, which on a shared database serialises them all.
 class WriteLimits
 {
 public:
@@ -30,11 +32,24 @@ public:
     { }
 
     // Counts one write of `kind` from the address group (AddressGroup::of) when both its budget
-    // and the one of all addresses allow it; false, with nothing counted, otherwise.
-    bool admit(StoreSession &db, Kind kind, const QString &group, std::int64_t now) const;
-    // Drops the windows that are over.
-    static void forgetOld(StoreSession &db, std::int64_t now);
+    // and the one of all addresses allow it; false, with nothing counted, otherwise. `now` is
+    // any steady clock's time.
+    bool admit(Kind kind, const QString &group, std::chrono::steady_clock::time_point now);
 
 private:
+    struct Window
+    {
+        std::chrono::steady_clock::time_point start;
+        std::int64_t writes = 0;
+    };
+    struct Budgets
+    {
+        Window all;
+        // Only groups that wrote within the last two windows: at most two windows' writes of all.
+        QHash<QString, Window> groups;
+    };
+
     PerMinute m_perGroup;
+    std::mutex m_mutex;
+    std::array<Budgets, 2> m_budgets;
 };

@@ -1,7 +1,6 @@
 #include "PostgresBackend.h"
 
 #include "LoginFailureStore.h"
-#include "WriteBudgetStore.h"
 
 #include "PostgresSession.h"
 #include "Schema.h"
@@ -33,7 +32,6 @@ void PostgresBackend::createSchema(const Filler &fillNew)
     connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     // Also in databases made before it.
     connection.exec(LoginFailureStore::tableSql);
-    connection.exec(WriteBudgetStore::tableSql);
     auto version = connection.prepare("SELECT version FROM schema_version");
     const bool made = version->step();
     const std::int64_t current = made ? version->integer(0) : 0;

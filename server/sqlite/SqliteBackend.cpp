@@ -4,7 +4,6 @@
 #include "LoginFailureStore.h"
 #include "Schema.h"
 #include "ServiceLimits.h"
-#include "WriteBudgetStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +23,6 @@ void addLaterIndexes(SqliteSession &connection)
 {
     connection.exec("CREATE INDEX IF NOT EXISTS login_tokens_by_expiry ON login_tokens(expires_at)");
     connection.exec(LoginFailureStore::tableSql);
-    connection.exec(WriteBudgetStore::tableSql);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // included, which count once whichever instance they reach.
 #include "LoginThrottle.h"
 #include "ServiceUnderTest.h"
-#include "WriteLimits.h"
 
 #include "ClientSettings.h"
 #include "ServiceAnswers.h"
@@ -59,7 +58,6 @@ private slots:
     void publishedCatalogueIsWhatBothOffer();
     void failuresCountOnceOnBoth();
     void guesserMovingOnIsNotAllChecked();
-    void writeBudgetCountsOnceOnBoth();
 
 private:
     void addAgent(const QString &phone, const QString &password);
@@ -175,22 +173,6 @@ void ServerInstancesTest::failuresCountOnceOnBoth()
     }
     const QByteArray logs = m_first.log() + m_second.log();
     QCOMPARE(loginLines(logs, QStringLiteral("refused \\(throttled\\)"), 2, 2), 2);
-}
-
-void ServerInstancesTest::writeBudgetCountsOnceOnBoth()
-{
-    // Feedback from one address spread over both instances spends one budget.
-    const int budget = WriteLimits::PerMinute {}.feedback;
-    int stored = 0;
-    for (int i = 0; i < budget + 4; ++i) {
-        const std::optional<QString> answer = instance(i % 2).callFrom(
-            "127.0.0.40", saveSuggestInfo(agent, "其他", QStringLiteral("两处 %1").arg(i)));
-        QVERIFY(answer == u"0" || answer == u"1");
-        stored += answer == u"0" ? 1 : 0;
-    }
-    QCOMPARE(stored, budget);
-    QCOMPARE(
-        m_first.queryNumber("SELECT count(*) FROM suggestions WHERE suggest_content LIKE '两处 %'"), budget);
 }
 
 // A guesser that takes a new address every five failures: once the agent is past its free

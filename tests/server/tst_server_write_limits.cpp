@@ -74,6 +74,7 @@ private slots:
     void allAddressesTogetherStayBounded_data();
     void allAddressesTogetherStayBounded();
     void attackGrowsTheStoreBoundedly();
+    void budgetsComeBackWithTheWindow();
 
 private:
     ServiceUnderTest m_service;
@@ -192,6 +193,34 @@ void ServerWriteLimitsTest::attackGrowsTheStoreBoundedly()
         grown <= perGroup(kind) * ParameterLimits::feedbackText + 16, qPrintable(QString::number(grown)));
     qInfo("attack: %d answered, %d refused; %lld rows and %lld characters stored", int(answered),
         int(refused), static_cast<long long>(rows), static_cast<long long>(grown));
+}
+
+// The budgets themselves, with chosen times.
+void ServerWriteLimitsTest::budgetsComeBackWithTheWindow()
+{
+    WriteLimits limits({ 2, 3 });
+    const auto start = std::chrono::steady_clock::time_point {} + std::chrono::hours(1);
+    const auto at = [&](int seconds) { return start + std::chrono::seconds(seconds); };
+    const auto admitted = [&](WriteLimits::Kind kind, const QString &group, int seconds) {
+        return limits.admit(kind, group, at(seconds));
+    };
+    using K = WriteLimits::Kind;
+    QVERIFY(admitted(K::Feedback, "a", 0) && admitted(K::Feedback, "a", 1));
+    QVERIFY(!admitted(K::Feedback, "a", 59));
+    // Each kind has its own budget.
+    QVERIFY(admitted(K::Recommendation, "a", 59));
+    // A window is a minute from the group's first write in it.
+    QVERIFY(admitted(K::Feedback, "a", 60) && admitted(K::Feedback, "a", 60));
+    QVERIFY(!admitted(K::Feedback, "a", 119));
+    // All groups together: 20 groups' worth, then no group gets more, a new one neither.
+    int all = 0;
+    for (int g = 0; g < WriteLimits::groupsAtOnce * 2; ++g) {
+        for (int n = 0; n < 3; ++n)
+            all += admitted(K::Feedback, QStringLiteral("g%1").arg(g), 130) ? 1 : 0;
+    }
+    QCOMPARE(all, 2 * WriteLimits::groupsAtOnce);
+    QVERIFY(!admitted(K::Feedback, "new", 131));
+    QVERIFY(admitted(K::Feedback, "new", 190));
 }
 
 QTEST_GUILESS_MAIN(ServerWriteLimitsTest)

@@ -202,47 +202,38 @@ void values(const Run &run)
 }
 
 // Feedback at its largest from 8 connections of one address, back to back (finding 4): how fast
-// the store grows with the service's write budget, and with the budget raised out of reach.
+// the store grows, and whether feedback from another address is still stored meanwhile.
 void writes(const Run &run)
 {
+    ServiceProcess service(optionsFor(run, 1000));
+    service.start();
     say(QStringLiteral(
         "Anonymous writes (finding 4): largest feedback from 8 connections of 127.0.0.20, %1 s")
             .arg(run.seconds));
     const ServiceCall largest = saveSuggestInfo(phone, "其他", QString(2000, u'意'));
-    for (const bool limited : { false, true }) {
-        ServiceProcess::Options options = optionsFor(run, 1000);
-        if (!limited)
-            options.extraArguments = QStringList { "--feedback-per-minute", "1000000000" };
-        ServiceProcess service(options);
-        service.start();
-        const QString database = service.dataDir() + QStringLiteral("/brisa-service.sqlite3");
-        const qint64 before = QFileInfo(database).size();
-        QElapsedTimer clock;
-        clock.start();
-        std::int64_t sent = 0;
-        QString honest;
-        {
-            const Flood flood(service, 8, largest, "127.0.0.20");
-            std::this_thread::sleep_for(std::chrono::milliseconds(run.seconds * 500));
-            honest = AnswerDecoder::decryptedReturn(
-                call(service, saveSuggestInfo(phone, "其他", "来自办公室")).answer.body)
-                         .value_or(QString());
-            std::this_thread::sleep_for(std::chrono::milliseconds(run.seconds * 500));
-            sent = flood.sent();
-        }
-        const double seconds = double(clock.elapsed()) / 1000;
-        const double grown = double(QFileInfo(database).size() - before) / 1e6;
-        say(QStringLiteral(
-            "  %1: %2 requests in %3 s, database file +%4 MB (%5 MB/s); feedback from 127.0.0.1 "
-            "meanwhile answered \"%6\"")
-                .arg(limited ? QStringLiteral("write budget as shipped")
-                             : QStringLiteral("budget out of reach"))
-                .arg(sent)
-                .arg(seconds, 0, 'f', 1)
-                .arg(grown, 0, 'f', 2)
-                .arg(grown / seconds, 0, 'f', 3)
-                .arg(honest));
+    const qint64 before = folderBytes(service.dataDir());
+    QElapsedTimer clock;
+    clock.start();
+    std::int64_t sent = 0;
+    QString honest;
+    {
+        const Flood flood(service, 8, largest, "127.0.0.20");
+        std::this_thread::sleep_for(std::chrono::milliseconds(run.seconds * 500));
+        const Timed own = call(service, saveSuggestInfo(phone, "其他", "来自办公室"));
+        honest = AnswerDecoder::decryptedReturn(own.answer.body).value_or(QString());
+        std::this_thread::sleep_for(std::chrono::milliseconds(run.seconds * 500));
+        sent = flood.sent();
     }
+    const double seconds = double(clock.elapsed()) / 1000;
+    const double grown = double(folderBytes(service.dataDir()) - before) / 1e6;
+    say(QStringLiteral(
+        "  %1 requests in %2 s, data folder +%3 MB (%4 MB/s); feedback from 127.0.0.1 meanwhile "
+        "answered \"%5\"")
+            .arg(sent)
+            .arg(seconds, 0, 'f', 1)
+            .arg(grown, 0, 'f', 2)
+            .arg(grown / seconds, 0, 'f', 3)
+            .arg(honest));
 }
 
 void guessing(const Run &run)
