@@ -13,7 +13,7 @@ bool WriteLimits::admit(Kind kind, const QString &group, std::chrono::steady_clo
     auto found = budgets.groups.find(group);
     if (found != budgets.groups.end() && over(*found))
         *found = { now, 0 };
-    // The group's budget first, so that a group over its own cannot spend the shared one.
+    // A group over its own budget spends none of the shared one.
     if ((found != budgets.groups.end() && found->writes >= limit)
         || budgets.all.writes >= limit * groupsAtOnce)
         return false;
