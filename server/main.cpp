@@ -75,6 +75,17 @@ std::optional<ServiceSettings> settingsFrom(const CommandLine &line, QString *er
         *error = QStringLiteral("--token-days must be a whole number from 0 to 36500");
         return std::nullopt;
     }
+    const WriteLimits::PerMinute defaults;
+    const auto feedback
+        = line.number(QStringLiteral("feedback-per-minute"), defaults.feedback, 1, 1000000000);
+    const auto recommendations
+        = line.number(QStringLiteral("recommendations-per-minute"), defaults.recommendations, 1, 1000000000);
+    if (!feedback || !recommendations) {
+        *error = QStringLiteral("--feedback-per-minute and --recommendations-per-minute must be whole numbers"
+                                " from 1 to 1000000000");
+        return std::nullopt;
+    }
+    settings.anonymousWrites = { *feedback, *recommendations };
     settings.pbkdf2Iterations = *iterations;
     settings.tokenDays = *tokenDays;
     if (line.has("trusted-proxy")) {

@@ -12,7 +12,7 @@ QSet<QString> CommandLine::allowedOptions(const QString &command)
     QSet<QString> allowed { "data", "database" };
     if (command.isEmpty())
         allowed.unite(QSet<QString> { "listen", "pbkdf2-iterations", "token-days", "database-connections",
-            "tls-cert", "tls-key", "trusted-proxy" });
+            "tls-cert", "tls-key", "trusted-proxy", "feedback-per-minute", "recommendations-per-minute" });
     else if (command == u"agent-set")
         allowed.unite(QSet<QString> {
             "phone", "name", "status", "type", "city", "county", "channel", "pbkdf2-iterations" });
@@ -137,6 +137,7 @@ QString CommandLine::helpText(const QString &demoPhone, const QString &demoPassw
   brisa-service (--data DIR | --database CONNECTION) [--listen HOST:PORT] [--demo]
                 [--pbkdf2-iterations N] [--token-days N] [--database-connections N]
                 [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDRESS]
+                [--feedback-per-minute N] [--recommendations-per-minute N]
   brisa-service SUBCOMMAND (--data DIR | --database CONNECTION) [options]
 
 The development instance of the platform's phone interface: SOAP 1.1 over HTTP at
@@ -168,6 +169,11 @@ Running the service:
   --trusted-proxy ADDRESS  the reverse proxy in front: requests from ADDRESS are taken to come from
                            the last address in their X-Forwarded-For header (logins are throttled
                            by it); from any other peer that header is ignored
+  --feedback-per-minute N  feedback stored from one client address (IPv6: its /64) per minute
+                           (default 10; from all addresses together 20 times as many); more is
+                           answered as failed and not stored
+  --recommendations-per-minute N
+                           the same for recommendations (default 120)
 
 Subcommands (they may run while the service runs):
   agent-set --phone P [--name T] [--status T] [--type T] [--city T] [--county T] [--channel T]

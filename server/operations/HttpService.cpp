@@ -1,5 +1,6 @@
 #include "HttpService.h"
 
+#include "AddressGroup.h"
 #include "AgentRepository.h"
 #include "ClientAddress.h"
 #include "ClientSettings.h"
@@ -12,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QUrlQuery>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRequests, "brisa.server")
 
@@ -64,6 +67,16 @@ double loginHashesPerSecond(const ServiceSettings &settings, StoreBackend &store
         std::max(settings.pbkdf2Iterations, AgentRepository(*connection).largestWorkFactor()));
 }
 
+// The operations that store what a client sends without logging in.
+std::optional<WriteLimits::Kind> anonymousWriteOf(const QString &operation)
+{
+    if (operation == u"saveSuggestInfo")
+        return WriteLimits::Kind::Feedback;
+    if (operation == u"mockUpSMS")
+        return WriteLimits::Kind::Recommendation;
+    return std::nullopt;
+}
+
 } // namespace
 
 HttpService::HttpService(const ServiceSettings &settings, StoreBackend &store)
@@ -71,6 +84,7 @@ HttpService::HttpService(const ServiceSettings &settings, StoreBackend &store)
     , m_codec(settings.payloadKey, settings.payloadIV)
     , m_store(store)
     , m_logins(m_operations, store, loginHashesPerSecond(settings, store))
+    , m_writeLimits(settings.anonymousWrites)
     , m_trustedProxy(settings.trustedProxy)
     , m_edge(std::make_unique<HttpEdge>([this](const HttpRequest &request) { return answer(request); }))
 {
@@ -180,6 +194,9 @@ Operations::Result HttpService::perform(
 {
     if (definition.name == u"login")
         return m_logins.run(definition, parameters, client);
+    if (const auto kind = anonymousWriteOf(definition.name);
+        kind && !m_writeLimits.admit(*kind, AddressGroup::of(client), std::chrono::steady_clock::now()))
+        return Operations::overWriteLimit(definition.name);
     const SessionPool::Lease connection = m_store.borrow();
     return m_operations.run(definition, *connection, parameters);
 }

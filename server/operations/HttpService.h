@@ -4,6 +4,7 @@
 #include "PayloadCodec.h"
 #include "StoreBackend.h"
 #include "ThrottledLogin.h"
+#include "WriteLimits.h"
 
 #include <QString>
 
@@ -46,6 +47,7 @@ private:
     PayloadCodec m_codec;
     StoreBackend &m_store;
     ThrottledLogin m_logins;
+    WriteLimits m_writeLimits;
     QString m_trustedProxy;
     std::unique_ptr<HttpEdge> m_edge;
     QString m_host;

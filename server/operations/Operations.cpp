@@ -41,6 +41,7 @@ const QString unknownAgent = QStringLiteral("1");
 const QString malformedText = QStringLiteral("2");
 const QString wrongPort = QStringLiteral("3");
 const QString rejectedSuggestion = QStringLiteral("1");
+const QString tooManyRecommendations = QStringLiteral("4");
 
 } // namespace
 
@@ -75,6 +76,12 @@ const Operations::Definition *Operations::find(const QString &operation)
 bool Operations::tokenIsValid(StoreSession &db, const Parameters &p) const
 {
     return TokenRepository(db, m_settings.tokenDays).isValid(p.value("opPhone"), p.value("token"));
+}
+
+Operations::Result Operations::overWriteLimit(const QString &operation)
+{
+    const QString outcome = QStringLiteral("refused (write limit)");
+    return { operation == u"mockUpSMS" ? tooManyRecommendations : rejectedSuggestion, outcome };
 }
 
 Operations::Result Operations::refusedLogin(const QString &outcome)

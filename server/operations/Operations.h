@@ -38,6 +38,9 @@ public:
     // A login refused without looking at the password: the same answer as a wrong one.
     static Result refusedLogin(const QString &outcome);
     static const Definition *find(const QString &operation);
+    // A write refused because its address (or every address) sent too many lately: the
+    // operation's failure answer, nothing stored.
+    static Result overWriteLimit(const QString &operation);
 
     // `parameters` holds every name the definition lists.
     Result run(const Definition &definition, StoreSession &connection, const Parameters &parameters) const

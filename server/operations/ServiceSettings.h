@@ -2,6 +2,7 @@
 
 #include "PasswordHasher.h"
 #include "TokenRepository.h"
+#include "WriteLimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +18,8 @@ struct ServiceSettings
     int pbkdf2Iterations = PasswordHasher::defaultIterations;
     // The reverse proxy whose X-Forwarded-For names the client (canonical address); empty: none.
     QString trustedProxy;
+    // Writes without a login allowed per address group and minute.
+    WriteLimits::PerMinute anonymousWrites;
 
     // The shared values as the client was built with them.
     static ServiceSettings fromClientSettings();

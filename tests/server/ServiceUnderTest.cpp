@@ -100,6 +100,17 @@ bool ServiceUnderTest::loginFrom(
         .accepted;
 }
 
+std::optional<QString> ServiceUnderTest::callFrom(const QByteArray &source, const ServiceCall &call) const
+{
+    LoopbackClient client(port(), source);
+    const QByteArray body = WebServiceUtil::getSoapMessage(endpoint(), call.method, call.params).toUtf8();
+    client.send(LoopbackClient::request("Content-Length: " + QByteArray::number(body.size()) + "\r\n", body));
+    const HttpAnswer answer = client.readAnswer(60000);
+    if (answer.status == 0)
+        return std::nullopt;
+    return AnswerDecoder::decryptedReturn(answer.body).value_or(QString());
+}
+
 HttpAnswer ServiceUnderTest::post(const QByteArray &body) const
 {
     auto client = clientFor(port());

@@ -66,6 +66,8 @@ public:
     // (each ending in CRLF) if given; whether it was accepted.
     bool loginFrom(const QByteArray &source, const QString &phone, const QString &password,
         const QByteArray &headers = {}) const;
+    // The call sent on a connection of its own from a chosen loopback address; as call().
+    std::optional<QString> callFrom(const QByteArray &source, const ServiceCall &call) const;
     // The first column of the first row of a query on the service's store, read-only; -1
     // when it cannot be read.
     std::int64_t queryNumber(const char *sql) const;

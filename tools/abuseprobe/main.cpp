@@ -201,6 +201,41 @@ void values(const Run &run)
             .arg(double(folderBytes(service.dataDir()) - before) / 1e6, 0, 'f', 1));
 }
 
+// Feedback at its largest from 8 connections of one address, back to back (finding 4): how fast
+// the store grows, and whether feedback from another address is still stored meanwhile.
+void writes(const Run &run)
+{
+    ServiceProcess service(optionsFor(run, 1000));
+    service.start();
+    say(QStringLiteral(
+        "Anonymous writes (finding 4): largest feedback from 8 connections of 127.0.0.20, %1 s")
+            .arg(run.seconds));
+    const ServiceCall largest = saveSuggestInfo(phone, "其他", QString(2000, u'意'));
+    const qint64 before = folderBytes(service.dataDir());
+    QElapsedTimer clock;
+    clock.start();
+    std::int64_t sent = 0;
+    QString honest;
+    {
+        const Flood flood(service, 8, largest, "127.0.0.20");
+        std::this_thread::sleep_for(std::chrono::milliseconds(run.seconds * 500));
+        const Timed own = call(service, saveSuggestInfo(phone, "其他", "来自办公室"));
+        honest = AnswerDecoder::decryptedReturn(own.answer.body).value_or(QString());
+        std::this_thread::sleep_for(std::chrono::milliseconds(run.seconds * 500));
+        sent = flood.sent();
+    }
+    const double seconds = double(clock.elapsed()) / 1000;
+    const double grown = double(folderBytes(service.dataDir()) - before) / 1e6;
+    say(QStringLiteral(
+        "  %1 requests in %2 s, data folder +%3 MB (%4 MB/s); feedback from 127.0.0.1 meanwhile "
+        "answered \"%5\"")
+            .arg(sent)
+            .arg(seconds, 0, 'f', 1)
+            .arg(grown, 0, 'f', 2)
+            .arg(grown / seconds, 0, 'f', 3)
+            .arg(honest));
+}
+
 void guessing(const Run &run)
 {
     ServiceProcess service(optionsFor(run, 0));
@@ -362,7 +397,7 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("brisa.*.debug=false"));
     const std::map<QString, std::function<void(const Run &)>> scenarios { { "bodies", bodies },
         { "slow", slow }, { "stop", stop }, { "values", values }, { "guessing", guessing },
-        { "rotating", rotating }, { "files", files }, { "smaller", smaller } };
+        { "rotating", rotating }, { "files", files }, { "smaller", smaller }, { "writes", writes } };
     Run run;
     QStringList chosen;
     const QStringList arguments = application.arguments().mid(1);
@@ -376,7 +411,7 @@ int main(int argc, char *argv[])
         else {
             std::fprintf(stderr,
                 "usage: brisa-abuseprobe [--service BINARY] [--seconds 2..120] SCENARIO...\n"
-                "scenarios: bodies slow stop values guessing rotating files smaller\n");
+                "scenarios: bodies slow stop values guessing rotating files smaller writes\n");
             return 2;
         }
     }

@@ -66,7 +66,9 @@ bool ServiceRunner::startInstance(std::size_t index)
     process.setArguments(QStringList { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0") }
         + storeArguments()
         + QStringList { QStringLiteral("--demo"), QStringLiteral("--pbkdf2-iterations"),
-            QString::number(m_pbkdf2Iterations) });
+            QString::number(m_pbkdf2Iterations),
+            // The load is many agents' recommendations from one address, by design.
+            QStringLiteral("--recommendations-per-minute"), QStringLiteral("1000000000") });
     process.start();
     const QDeadlineTimer deadline(startTimeoutMs);
     QByteArray out;
