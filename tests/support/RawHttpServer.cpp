@@ -160,6 +160,7 @@ void RawHttpServer::onReadable(QTcpSocket *socket)
     if (connection.answered)
         return;
     if (connection.received.size() > maxRequestBytes) {
+        connection.script = m_script;
         end(socket);
         return;
     }
@@ -190,23 +191,25 @@ void RawHttpServer::onReadable(QTcpSocket *socket)
     request.body = connection.received.mid(bodyStart, bodyLength);
     m_requests.append(request);
     connection.answered = true;
+    connection.script = m_script;
     answer(socket);
 }
 
 void RawHttpServer::answer(QTcpSocket *socket)
 {
     Connection &connection = m_connections[socket];
-    connection.pending = m_script.answer;
-    if (m_script.chunkBytes <= 0) {
+    const ServerScript &script = connection.script;
+    connection.pending = script.answer;
+    if (script.chunkBytes <= 0) {
         socket->write(std::exchange(connection.pending, QByteArray()));
         end(socket);
         return;
     }
-    socket->write(connection.pending.left(m_script.leadBytes));
-    connection.pending.remove(0, m_script.leadBytes);
+    socket->write(connection.pending.left(script.leadBytes));
+    connection.pending.remove(0, script.leadBytes);
     connection.chunkTimer = new QTimer(socket);
     connect(connection.chunkTimer, &QTimer::timeout, this, [this, socket] { writeNextChunk(socket); });
-    connection.chunkTimer->start(m_script.chunkIntervalMs);
+    connection.chunkTimer->start(script.chunkIntervalMs);
     writeNextChunk(socket);
 }
 
@@ -215,8 +218,8 @@ void RawHttpServer::writeNextChunk(QTcpSocket *socket)
     const auto found = m_connections.find(socket);
     if (found == m_connections.end())
         return;
-    socket->write(found->pending.left(m_script.chunkBytes));
-    found->pending.remove(0, m_script.chunkBytes);
+    socket->write(found->pending.left(found->script.chunkBytes));
+    found->pending.remove(0, found->script.chunkBytes);
     if (found->pending.isEmpty()) {
         found->chunkTimer->stop();
         end(socket);
@@ -225,7 +228,7 @@ void RawHttpServer::writeNextChunk(QTcpSocket *socket)
 
 void RawHttpServer::end(QTcpSocket *socket)
 {
-    switch (m_script.ending) {
+    switch (m_connections[socket].script.ending) {
     case ServerScript::Ending::Stall:
         return;
     case ServerScript::Ending::Close:

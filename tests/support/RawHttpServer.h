@@ -77,6 +77,9 @@ private:
         QByteArray received;
         QByteArray pending;
         QTimer *chunkTimer = nullptr;
+        // The script in force when the request was read: a later setScript() is for later
+        // connections, not for one still being answered.
+        ServerScript script;
         bool answered = false;
         bool closingOurselves = false;
     };
