@@ -88,6 +88,8 @@ private:
         return screen;
     }
     void waitForAnswer(SoapConnection *connection);
+    // The records answer is decoded off the UI thread, under the screen's progress alert.
+    void waitForRecords(UserQueryController *screen);
 
     std::unique_ptr<ScreenHarness> m_harness;
     QPointer<ViewController> m_screen;
@@ -120,6 +122,11 @@ void TestAccountService::cleanup()
 void TestAccountService::waitForAnswer(SoapConnection *connection)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!connection->busy(), answerTimeoutMs);
+}
+
+void TestAccountService::waitForRecords(UserQueryController *screen)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->busy(), answerTimeoutMs);
 }
 
 void TestAccountService::showsTheDemoAgentsDetails()
@@ -211,7 +218,7 @@ void TestAccountService::showsTheRecordsOfARange()
     screen->setStartDateText(start);
     screen->setEndDateText(end);
     screen->navigationItem()->rightBarButtonItem()->trigger();
-    waitForAnswer(screen->connection());
+    waitForRecords(screen);
 
     if (months.isEmpty()) {
         QCOMPARE(m_harness->topAlertMessage(), QStringLiteral("查询时间段内没有您的推荐数据！"));
@@ -236,7 +243,7 @@ void TestAccountService::recommendationShowsUpInThisMonthsRecord()
     auto *screen = open<UserQueryController>();
     screen->setStartDateText(BRISAUtil::thisMonth());
     screen->searchButtonPressed();
-    waitForAnswer(screen->connection());
+    waitForRecords(screen);
     QCOMPARE(m_harness->topAlertMessage(), QStringLiteral("查询时间段内没有您的推荐数据！"));
     m_harness->dismissAll();
 
@@ -246,7 +253,7 @@ void TestAccountService::recommendationShowsUpInThisMonthsRecord()
     QVERIFY(ServiceOperations::isPlainSuccess(call(recommendation)));
 
     screen->searchButtonPressed();
-    waitForAnswer(screen->connection());
+    waitForRecords(screen);
     QVERIFY(m_harness->nothingShown());
     QCOMPARE(screen->resultData(), QStringList { BRISAUtil::thisMonth() });
     QCOMPARE(screen->resultDataParm(), QStringList { "总推荐1笔,成功推荐1笔,失败推荐0笔" });
