@@ -1,4 +1,4 @@
-#include "connection/TlsTestIdentity.h"
+#include "base/TlsTestIdentity.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -159,4 +159,4 @@ void TestNetworkStatus::theSystemsRoutesShowNothingAtStart()
 }
 
 QTEST_GUILESS_MAIN(TestNetworkStatus)
-#include "tst_shell_network.moc"
+#include "tst_base_network.moc"

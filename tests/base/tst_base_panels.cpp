@@ -349,4 +349,4 @@ void TestToolkitPanels::standardAlertDialog()
 }
 
 QTEST_GUILESS_MAIN(TestToolkitPanels)
-#include "tst_toolkit_panels.moc"
+#include "tst_base_panels.moc"

@@ -1,5 +1,5 @@
-#include "connection/ConnectionTestSupport.h"
-#include "connection/TlsTestIdentity.h"
+#include "base/ConnectionTestSupport.h"
+#include "base/TlsTestIdentity.h"
 #include "support/LogCapture.h"
 #include "support/RawHttpServer.h"
 

@@ -1,4 +1,4 @@
-#include "connection/ConnectionTestSupport.h"
+#include "base/ConnectionTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/RawHttpServer.h"
 

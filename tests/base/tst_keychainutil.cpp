@@ -1,5 +1,5 @@
-#include "AppProbe.h"
 #include "KeyChainUtil.h"
+#include "support/AppProbe.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -251,4 +251,4 @@ void TestHomeScreen::aReplacedCatalogueShowsWhenTheScreenNextAppears()
 }
 
 QTEST_GUILESS_MAIN(TestHomeScreen)
-#include "tst_shell_home.moc"
+#include "tst_browse_home.moc"

@@ -120,4 +120,4 @@ void TestMosaicLayout::widerViewsTakeTheColumnsTheyHold()
 }
 
 QTEST_APPLESS_MAIN(TestMosaicLayout)
-#include "tst_shell_mosaic_layout.moc"
+#include "tst_browse_mosaic_layout.moc"

@@ -228,4 +228,4 @@ void TestMosaicView::newItemsOnALoadedScreenRebuildTheTiles()
 }
 
 QTEST_GUILESS_MAIN(TestMosaicView)
-#include "tst_shell_mosaic_view.moc"
+#include "tst_browse_mosaic_view.moc"

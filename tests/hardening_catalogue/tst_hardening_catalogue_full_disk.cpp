@@ -5,7 +5,7 @@
 #include "CatalogueSnapshot.h"
 #include "FaultVfs.h"
 
-#include "more/UpdateTestCase.h"
+#include "update/UpdateTestCase.h"
 
 #include <QLoggingCategory>
 #include <QTemporaryDir>

@@ -253,4 +253,4 @@ void TestToolkitAccessibility::focusGoesIntoTheAlertAndBack()
 }
 
 QTEST_MAIN(TestToolkitAccessibility)
-#include "tst_toolkit_accessibility.moc"
+#include "tst_views_accessibility.moc"

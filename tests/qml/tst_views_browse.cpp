@@ -167,4 +167,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_browse_views.moc"
+#include "tst_views_browse.moc"

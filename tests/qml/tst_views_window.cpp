@@ -339,4 +339,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_toolkit_window.moc"
+#include "tst_views_window.moc"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "LoopbackClient.h"
 #include "ScratchDatabase.h"
 #include "ServiceOperations.h"
-#include "support/LoopbackClient.h"
 #include "support/ServiceProcess.h"
 
 #include <QByteArray>

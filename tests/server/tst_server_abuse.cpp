@@ -7,11 +7,11 @@
 #include "ServiceUnderTest.h"
 
 #include "AnswerDecoder.h"
+#include "LoopbackClient.h"
 #include "ServiceAnswers.h"
 #include "ServiceOperations.h"
 #include "WebServiceUtil.h"
 #include "support/HostileXml.h"
-#include "support/LoopbackClient.h"
 
 #include <QElapsedTimer>
 #include <QFile>

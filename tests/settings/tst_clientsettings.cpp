@@ -1,6 +1,6 @@
-#include "AppProbe.h"
 #include "ClientSettings.h"
 #include "ClientSettingsValues.h"
+#include "support/AppProbe.h"
 
 class TestClientSettings : public QObject
 {

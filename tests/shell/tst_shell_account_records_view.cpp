@@ -344,4 +344,4 @@ void TestAccountRecordsView::resultsKeepTheirFrameAtEveryWindowHeight()
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestAccountRecordsView, QuickTestWindow::useSoftwareRendering)
-#include "tst_account_records_view.moc"
+#include "tst_shell_account_records_view.moc"

@@ -344,4 +344,4 @@ void TestAccountViews::bindingScreenEndToEnd()
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestAccountViews, QuickTestWindow::useSoftwareRendering)
-#include "tst_account_views.moc"
+#include "tst_shell_account_views.moc"

@@ -169,4 +169,4 @@ int main(int argc, char **argv)
     return runMoreWindowTest<TestMoreViews>(argc, argv);
 }
 
-#include "tst_more_views.moc"
+#include "tst_shell_more_views.moc"

@@ -1,6 +1,6 @@
 // Start-up as main() runs it: the network-status monitor first, then the catalogue database,
 // then the navigation shell, then the window. Each test starts with its own data folder.
-#include "ShellRouteSource.h"
+#include "base/ShellRouteSource.h"
 
 #include "AlertView.h"
 #include "BRISAUtil.h"

@@ -175,4 +175,4 @@ int main(int argc, char **argv)
     return runMoreWindowTest<TestUpdateViews>(argc, argv);
 }
 
-#include "tst_more_update_views.moc"
+#include "tst_shell_update_views.moc"

@@ -1,6 +1,6 @@
 // The version check: its progress alert, what it sends, the outcome by status and the
 // update alert's buttons by tag, against a loopback service that answers as told.
-#include "more/UpdateTestCase.h"
+#include "update/UpdateTestCase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,4 +193,4 @@ void TestVersionCheck::secondRequestWhileOneIsInFlightIsRefused()
 
 UPDATE_TEST_MAIN(TestVersionCheck)
 
-#include "tst_more_update_check.moc"
+#include "tst_update_check.moc"

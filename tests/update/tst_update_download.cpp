@@ -1,6 +1,6 @@
 // The downloads of the catalogue and the hot list: what they replace, when the data version
 // is saved, and what failures leave, against a loopback service that answers as told.
-#include "more/UpdateTestCase.h"
+#include "update/UpdateTestCase.h"
 
 using namespace UpdateAnswers;
 
@@ -134,4 +134,4 @@ void TestCatalogueDownload::networkFailureDismissesProgressAndTells()
 
 UPDATE_TEST_MAIN(TestCatalogueDownload)
 
-#include "tst_more_update_download.moc"
+#include "tst_update_download.moc"

@@ -3,8 +3,8 @@
 // old or the new catalogue, the progress alert stays until the install is over, no second
 // update starts meanwhile, and an install under way when its owner goes finishes.
 #include "hardening_catalogue/CatalogueSnapshot.h"
-#include "more/UpdateTestCase.h"
 #include "support/UiThreadGaps.h"
+#include "update/UpdateTestCase.h"
 
 #include <QLoggingCategory>
 
@@ -165,4 +165,4 @@ int main(int argc, char **argv)
     return CannedService::runTests<TestUpdateInstall>(argc, argv);
 }
 
-#include "tst_more_update_install.moc"
+#include "tst_update_install.moc"

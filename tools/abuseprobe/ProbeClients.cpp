@@ -30,13 +30,13 @@ QByteArray withLength(const QByteArray &body)
 
 } // namespace
 
-QByteArray ProbeClients::envelope(const ServiceProcess &service, const ServiceCall &call)
+QByteArray ProbeClients::envelope(const ServiceInstance &service, const ServiceCall &call)
 {
     return WebServiceUtil::getSoapMessage(service.endpoint(), call.method, call.params).toUtf8();
 }
 
 ProbeClients::Timed ProbeClients::call(
-    const ServiceProcess &service, const ServiceCall &call, const QByteArray &source)
+    const ServiceInstance &service, const ServiceCall &call, const QByteArray &source)
 {
     QElapsedTimer timer;
     timer.start();
@@ -49,7 +49,7 @@ ProbeClients::Timed ProbeClients::call(
 }
 
 ProbeClients::Timed ProbeClients::send(
-    const ServiceProcess &service, const QByteArray &request, int timeoutMs)
+    const ServiceInstance &service, const QByteArray &request, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -108,7 +108,7 @@ void ProbeClients::Attack::run(
 }
 
 ProbeClients::Flood::Flood(
-    const ServiceProcess &service, int threads, const ServiceCall &call, const QByteArray &source)
+    const ServiceInstance &service, int threads, const ServiceCall &call, const QByteArray &source)
 {
     const QByteArray body = envelope(service, call);
     const QByteArray request = LoopbackClient::request(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/LoopbackClient.h"
-#include "support/ServiceProcess.h"
+#include "LoopbackClient.h"
+#include "ServiceInstance.h"
 
 #include "ServiceOperations.h"
 
@@ -24,11 +24,11 @@ struct Timed
 };
 
 // One call on a connection of its own from `source`, as the client builds it.
-Timed call(const ServiceProcess &service, const ServiceCall &call, const QByteArray &source = "127.0.0.1");
+Timed call(const ServiceInstance &service, const ServiceCall &call, const QByteArray &source = "127.0.0.1");
 // The raw bytes of a request, on a connection of its own.
-Timed send(const ServiceProcess &service, const QByteArray &request, int timeoutMs = 60000);
+Timed send(const ServiceInstance &service, const QByteArray &request, int timeoutMs = 60000);
 bool accepted(const HttpAnswer &answer); // a login answer with status 0
-QByteArray envelope(const ServiceProcess &service, const ServiceCall &call);
+QByteArray envelope(const ServiceInstance &service, const ServiceCall &call);
 
 // Peak and current resident memory of a process, in KiB.
 std::int64_t peakMemoryKiB(qint64 pid);
@@ -58,7 +58,7 @@ private:
 class Flood
 {
 public:
-    Flood(const ServiceProcess &service, int threads, const ServiceCall &call, const QByteArray &source);
+    Flood(const ServiceInstance &service, int threads, const ServiceCall &call, const QByteArray &source);
     ~Flood();
     Flood(const Flood &) = delete;
     Flood &operator=(const Flood &) = delete;

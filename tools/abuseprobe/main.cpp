@@ -32,8 +32,8 @@ struct Run
     int seconds = 20;
 };
 
-const QString phone = ServiceProcess::demoPhone();
-const QString password = ServiceProcess::demoPassword();
+const QString phone = ServiceInstance::demoPhone();
+const QString password = ServiceInstance::demoPassword();
 
 void say(const QString &text)
 {
@@ -41,12 +41,11 @@ void say(const QString &text)
     std::fflush(stdout);
 }
 
-ServiceProcess::Options optionsFor(const Run &run, int pbkdf2Iterations)
+ServiceInstance::Options optionsFor(const Run &run, int pbkdf2Iterations)
 {
-    ServiceProcess::Options options;
+    ServiceInstance::Options options;
     options.program = run.binary;
     options.pbkdf2Iterations = pbkdf2Iterations; // 0: the service's own default
-    options.dropIdleConnectionsOnStop = false;
     return options;
 }
 
@@ -59,7 +58,7 @@ QString outcome(const Timed &timed)
 
 // Logins (or another call) every `everyMs` for `seconds`, each on its own connection.
 LatencySummary paced(
-    const ServiceProcess &service, const ServiceCall &call, int seconds, int everyMs, int *failed)
+    const ServiceInstance &service, const ServiceCall &call, int seconds, int everyMs, int *failed)
 {
     std::vector<std::int64_t> micros;
     QElapsedTimer clock;
@@ -94,14 +93,14 @@ qint64 folderBytes(const QString &path)
     return bytes;
 }
 
-int logLines(const ServiceProcess &service, const QByteArray &text)
+int logLines(const ServiceInstance &service, const QByteArray &text)
 {
     return int(service.log().count(text));
 }
 
 void bodies(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 1000));
+    ServiceInstance service(optionsFor(run, 1000));
     service.start();
     say(QStringLiteral("Body limits (finding 1)"));
     const qint64 pid = service.processId();
@@ -126,7 +125,7 @@ void bodies(const Run &run)
 
 void slow(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 0));
+    ServiceInstance service(optionsFor(run, 0));
     service.start();
     const int workers = 64;
     say(QStringLiteral(
@@ -161,7 +160,7 @@ void slow(const Run &run)
 
 void stop(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 1000));
+    ServiceInstance service(optionsFor(run, 1000));
     service.start();
     say(QStringLiteral("SIGTERM under attack (finding 2)"));
     Attack idle(service.port(), 256, {}, {}, 250);
@@ -177,7 +176,7 @@ void stop(const Run &run)
 
 void values(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 1000));
+    ServiceInstance service(optionsFor(run, 1000));
     service.start();
     say(QStringLiteral("Long values (finding 4)"));
     const qint64 before = folderBytes(service.dataDir());
@@ -205,7 +204,7 @@ void values(const Run &run)
 // the store grows, and whether feedback from another address is still stored meanwhile.
 void writes(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 1000));
+    ServiceInstance service(optionsFor(run, 1000));
     service.start();
     say(QStringLiteral(
         "Anonymous writes (finding 4): largest feedback from 8 connections of 127.0.0.20, %1 s")
@@ -238,7 +237,7 @@ void writes(const Run &run)
 
 void guessing(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 0));
+    ServiceInstance service(optionsFor(run, 0));
     service.start();
     say(QStringLiteral("Password guessing (finding 5), default work factor"));
     QElapsedTimer clock;
@@ -280,7 +279,7 @@ QByteArray rotatingAddress(int n)
 
 void rotating(const Run &run)
 {
-    ServiceProcess service(optionsFor(run, 0));
+    ServiceInstance service(optionsFor(run, 0));
     service.start();
     say(QStringLiteral("Password guessing from new addresses (finding 5), default work factor"));
     int calm = 0;
@@ -328,7 +327,7 @@ void rotating(const Run &run)
 void files(const Run &run)
 {
     const mode_t saved = ::umask(022);
-    ServiceProcess service(optionsFor(run, 1000));
+    ServiceInstance service(optionsFor(run, 1000));
     service.start();
     ::umask(saved);
     call(service, login(phone, password));
@@ -349,7 +348,7 @@ void smaller(const Run &run)
 {
     say(QStringLiteral("Login cost, sessions and log lines (finding 7)"));
     {
-        ServiceProcess service(optionsFor(run, 0));
+        ServiceInstance service(optionsFor(run, 0));
         service.start();
         service.admin({ "agent-set", "--phone", "15000000077", "--pbkdf2-iterations", "1000" }, "light\n");
         std::vector<std::int64_t> unknown, wrong;
@@ -363,7 +362,7 @@ void smaller(const Run &run)
                 .arg(LatencySummary::of(wrong).p50, 0, 'f', 1)
                 .arg(LatencySummary::of(unknown).p50, 0, 'f', 1));
     }
-    ServiceProcess service(optionsFor(run, 1000));
+    ServiceInstance service(optionsFor(run, 1000));
     service.start();
     say(QStringLiteral("  the demo password followed by two NUL characters: %1")
             .arg(accepted(call(service, login(phone, password + QString(2, QChar(u'\0')))).answer)

@@ -1,4 +1,4 @@
-#include "support/LoopbackClient.h"
+#include "LoopbackClient.h"
 
 #include "ClientSettings.h"
 

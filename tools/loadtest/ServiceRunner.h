@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ServiceInstance.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-// brisa-service instances on free loopback ports sharing one fresh store (a data folder, or a
-// PostgreSQL database), the first seeded with the demo data; stopped with SIGTERM (killed if one
-// hangs) when the object goes.
+// brisa-service instances (ServiceInstance) on free loopback ports sharing one fresh store (a
+// data folder, or a PostgreSQL database), seeded with the demo data; stopped with SIGTERM (killed
+// if one hangs) when the object goes.
 class ServiceRunner
 {
 public:
@@ -28,8 +29,8 @@ public:
     bool stop();
 
     int instances() const { return int(m_instances.size()); }
-    QString endpoint(int instance = 0) const { return m_instances[std::size_t(instance)].endpoint; }
-    int port(int instance = 0) const { return m_instances[std::size_t(instance)].port; }
+    QString endpoint(int instance = 0) const { return m_instances[std::size_t(instance)]->endpoint(); }
+    int port(int instance = 0) const { return m_instances[std::size_t(instance)]->port(); }
     QString errorText() const { return m_error; }
     // What the store is, for the report.
     QString storeText() const;
@@ -44,20 +45,8 @@ public:
     AdminResult admin(const QStringList &arguments, const QByteArray &standardInput = {}) const;
 
 private:
-    struct Instance
-    {
-        std::unique_ptr<QProcess> process;
-        QString endpoint;
-        int port = 0;
-    };
-    bool startInstance(std::size_t index);
-    QStringList storeArguments() const;
-    QString dataDir() const { return m_scratch.filePath(QStringLiteral("data")); }
-
-    QString m_binary;
-    int m_pbkdf2Iterations;
     QString m_database;
     QTemporaryDir m_scratch;
-    std::vector<Instance> m_instances;
+    std::vector<std::unique_ptr<ServiceInstance>> m_instances;
     QString m_error;
 };
