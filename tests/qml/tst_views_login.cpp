@@ -158,4 +158,4 @@ void TestLoginView::withoutAStoreTheSwitchStaysOnAndSaysSo()
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestLoginView, QuickTestWindow::useSoftwareRendering)
-#include "tst_login_view.moc"
+#include "tst_views_login.moc"

@@ -291,4 +291,4 @@ void TestRecommendViews::scrollBarOnlyWhenTheFormReachesBelow()
 }
 
 BRISA_SERVICE_TEST_MAIN_BEFORE(TestRecommendViews, QuickTestWindow::useSoftwareRendering)
-#include "tst_recommend_views.moc"
+#include "tst_views_recommend.moc"
