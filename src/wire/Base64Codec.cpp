@@ -21,15 +21,16 @@ QString encode(const QByteArray &bytes)
 std::optional<QByteArray> decode(QStringView text)
 {
     // The answers break their Base64 into lines; Qt's strict decoder takes none of that.
-    QByteArray digits;
-    digits.reserve(text.size());
+    QByteArray digits(text.size(), Qt::Uninitialized);
+    char *write = digits.data();
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c >= 128)
             return std::nullopt;
         if (!isWhiteSpace(c))
-            digits.append(static_cast<char>(c));
+            *write++ = static_cast<char>(c);
     }
+    digits.truncate(write - digits.constData());
     // Without this Qt would also take a last quantum that lacks its "=".
     if (digits.size() % 4 != 0)
         return std::nullopt;
