@@ -16,7 +16,7 @@ public:
     // The stored value, or nothing when it is absent, deleted or unreadable.
     virtual std::optional<QString> load(const QString &key) = 0;
     // Deleting an absent key is harmless.
-    virtual void deleteValue(const QString &key) = 0;
+    void deleteValue(const QString &key) { save(key, std::nullopt); }
     // Whether saved values are still there at the next start. A store put in the platform's
     // place stands for one that keeps them.
     virtual bool keepsValuesAcrossRuns() const { return true; }

@@ -17,8 +17,3 @@ std::optional<QString> MemoryCredentials::load(const QString &key)
         return std::nullopt;
     return *found;
 }
-
-void MemoryCredentials::deleteValue(const QString &key)
-{
-    save(key, std::nullopt);
-}

@@ -12,7 +12,6 @@ class MemoryCredentials : public CredentialBackend
 public:
     void save(const QString &key, const std::optional<QString> &value) override;
     std::optional<QString> load(const QString &key) override;
-    void deleteValue(const QString &key) override;
 
 private:
     QMutex m_mutex;

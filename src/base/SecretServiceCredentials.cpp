@@ -365,11 +365,6 @@ bool SecretServiceCredentials::keepsValuesAcrossRuns() const
     return storeThere && !storeUnreachable;
 }
 
-void SecretServiceCredentials::deleteValue(const QString &key)
-{
-    PendingWrites::instance().enqueue(key, std::nullopt);
-}
-
 void SecretServiceCredentials::waitForWrites()
 {
     PendingWrites::instance().waitForAll();

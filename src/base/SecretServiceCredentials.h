@@ -19,7 +19,6 @@ class SecretServiceCredentials : public CredentialBackend
 public:
     void save(const QString &key, const std::optional<QString> &value) override;
     std::optional<QString> load(const QString &key) override;
-    void deleteValue(const QString &key) override;
     // False once a call has found no credential store to reach.
     bool keepsValuesAcrossRuns() const override;
 

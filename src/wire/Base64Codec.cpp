@@ -1,28 +1,13 @@
 #include "Base64Codec.h"
 
-#include <array>
-#include <cstdint>
+#include <utility>
 
 namespace {
 
-constexpr std::int8_t invalidChar = -1;
-constexpr std::int8_t whiteSpace = -2;
-constexpr std::int8_t paddingChar = -3;
-
-constexpr std::array<std::int8_t, 128> makeDecodeTable()
+bool isWhiteSpace(char16_t c)
 {
-    std::array<std::int8_t, 128> table {};
-    table.fill(invalidChar);
-    const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::int8_t value = 0; value < 64; ++value)
-        table[static_cast<unsigned char>(alphabet[value])] = value;
-    for (char c : { ' ', '\t', '\n', '\r', '\v', '\f' })
-        table[static_cast<unsigned char>(c)] = whiteSpace;
-    table['='] = paddingChar;
-    return table;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
-
-constexpr std::array<std::int8_t, 128> decodeTable = makeDecodeTable();
 
 } // namespace
 
@@ -35,61 +20,25 @@ QString encode(const QByteArray &bytes)
 
 std::optional<QByteArray> decode(QStringView text)
 {
-    QByteArray out;
-    out.resize(text.size() / 4 * 3 + 3);
-    char *write = out.data();
-
-    std::uint32_t quantum = 0;
-    int digitsInQuantum = 0;
-    int paddingNeeded = 0; // > 0 once the final quantum's "=" began
+    // The answers break their Base64 into lines; Qt's strict decoder takes none of that.
+    QByteArray digits(text.size(), Qt::Uninitialized);
+    char *write = digits.data();
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c >= 128)
             return std::nullopt;
-        const std::int8_t value = decodeTable[c];
-        if (value >= 0) {
-            if (paddingNeeded != 0)
-                return std::nullopt;
-            quantum = (quantum << 6) | static_cast<std::uint32_t>(value);
-            if (++digitsInQuantum == 4) {
-                *write++ = static_cast<char>(quantum >> 16);
-                *write++ = static_cast<char>(quantum >> 8);
-                *write++ = static_cast<char>(quantum);
-                quantum = 0;
-                digitsInQuantum = 0;
-            }
-        } else if (value == whiteSpace) {
-            continue;
-        } else if (value == paddingChar) {
-            if (paddingNeeded == 0) {
-                // "xx==" or "xxx=" only.
-                if (digitsInQuantum < 2)
-                    return std::nullopt;
-                paddingNeeded = 4 - digitsInQuantum;
-            }
-            if (paddingNeeded < 0 || --paddingNeeded < 0)
-                return std::nullopt;
-            if (paddingNeeded == 0)
-                paddingNeeded = -1; // complete: only white space may follow
-        } else {
-            return std::nullopt;
-        }
+        if (!isWhiteSpace(c))
+            *write++ = static_cast<char>(c);
     }
-
-    if (paddingNeeded > 0)
+    digits.truncate(write - digits.constData());
+    // Without this Qt would also take a last quantum that lacks its "=".
+    if (digits.size() % 4 != 0)
         return std::nullopt;
-    if (paddingNeeded == -1) {
-        if (digitsInQuantum == 2) {
-            *write++ = static_cast<char>(quantum >> 4);
-        } else {
-            *write++ = static_cast<char>(quantum >> 10);
-            *write++ = static_cast<char>(quantum >> 2);
-        }
-    } else if (digitsInQuantum != 0) {
+    QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(std::move(digits), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
         return std::nullopt;
-    }
-    out.truncate(write - out.constData());
-    return out;
+    return std::move(decoded.decoded);
 }
 
 } // namespace Base64Codec

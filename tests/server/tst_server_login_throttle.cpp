@@ -2,12 +2,9 @@
 // stores opened on the same database as two instances would; and the budget of hashes.
 #include "HashBudget.h"
 #include "LoginThrottle.h"
-#include "OpenBackend.h"
-#include "PostgresProbe.h"
-#include "ScratchDatabase.h"
+#include "support/ScratchStore.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -34,18 +31,17 @@ class ServerLoginThrottleTest : public QObject
 private slots:
     void init();
     void cleanup();
-    void agentFromOneAddressWaitsItsWindow_data() { addStores(); }
+    void agentFromOneAddressWaitsItsWindow_data() { ScratchStore::addKinds(); }
     void agentFromOneAddressWaitsItsWindow();
-    void addressAcrossAgentsWaitsItsWindow_data() { addStores(); }
+    void addressAcrossAgentsWaitsItsWindow_data() { ScratchStore::addKinds(); }
     void addressAcrossAgentsWaitsItsWindow();
-    void guesserMovingOnGetsOneGuessPerAddress_data() { addStores(); }
+    void guesserMovingOnGetsOneGuessPerAddress_data() { ScratchStore::addKinds(); }
     void guesserMovingOnGetsOneGuessPerAddress();
-    void failuresAreForgottenAfterTheirTime_data() { addStores(); }
+    void failuresAreForgottenAfterTheirTime_data() { ScratchStore::addKinds(); }
     void failuresAreForgottenAfterTheirTime();
     void budgetKeepsItsShareForCleanLogins();
 
 private:
-    void addStores();
     // Through the two stores in turn, as logins spread over two instances.
     StoreSession &instance(int n) { return **(n % 2 == 0 ? m_firstLease : m_secondLease); }
     LoginThrottle::Attempt begin(int n, const QString &phone, const QString &from, std::int64_t at)
@@ -60,37 +56,22 @@ private:
         return attempt.admitted();
     }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ScratchDatabase> m_database;
+    std::unique_ptr<ScratchStore> m_store;
     std::unique_ptr<StoreBackend> m_first;
     std::unique_ptr<StoreBackend> m_second;
     std::unique_ptr<SessionPool::Lease> m_firstLease;
     std::unique_ptr<SessionPool::Lease> m_secondLease;
 };
 
-void ServerLoginThrottleTest::addStores()
-{
-    QTest::addColumn<QString>("store");
-    QTest::newRow("SQLite") << "sqlite";
-    QTest::newRow("PostgreSQL") << "postgresql";
-}
-
 void ServerLoginThrottleTest::init()
 {
     if (QTest::currentDataTag() == nullptr)
         return;
     QFETCH(QString, store);
-    StoreLocation location;
-    if (store == u"postgresql") {
-        m_database = std::make_unique<ScratchDatabase>(PostgresProbe::sharedCluster());
-        QVERIFY2(!m_database->connectionString().isEmpty(), qPrintable(m_database->errorText()));
-        location.database = m_database->connectionString();
-    } else {
-        m_folder = std::make_unique<QTemporaryDir>();
-        location.dataDir = m_folder->path();
-    }
-    m_first = openBackend(location);
-    m_second = openBackend(location);
+    m_store = std::make_unique<ScratchStore>(store);
+    QVERIFY2(m_store->isReady(), qPrintable(m_store->errorText()));
+    m_first = m_store->open();
+    m_second = m_store->open();
     // A lease cannot move: it is made in place from what borrow() gives.
     m_firstLease.reset(new SessionPool::Lease(m_first->borrow()));
     m_secondLease.reset(new SessionPool::Lease(m_second->borrow()));
@@ -102,8 +83,7 @@ void ServerLoginThrottleTest::cleanup()
     m_secondLease.reset();
     m_first.reset();
     m_second.reset();
-    m_database.reset();
-    m_folder.reset();
+    m_store.reset();
 }
 
 void ServerLoginThrottleTest::agentFromOneAddressWaitsItsWindow()

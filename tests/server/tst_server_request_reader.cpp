@@ -13,8 +13,6 @@
 #include <QStringEncoder>
 #include <QTest>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 using namespace HostileXml;
 
@@ -52,11 +50,9 @@ std::optional<SoapCall> read(const QByteArray &body, QString *problem)
     return SoapCodec::read(body, problem);
 }
 
-using Build = std::function<QByteArray(qsizetype)>;
+using Build = GrowthCheck::Build<QByteArray>;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Build)
 
 class ServerRequestReaderTest : public QObject
 {
@@ -149,8 +145,7 @@ private slots:
     // The time per character at ten times the size stays within a small factor.
     void readingGrowsLinearly_data()
     {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<qsizetype>("count");
+        GrowthCheck::addColumns<QByteArray>();
         QTest::newRow("attributes on the operation")
             << Build([](qsizetype n) { return loginRequest(repeated(u" attr%1=\"\"", n)); })
             << qsizetype(10'000);
@@ -173,19 +168,12 @@ private slots:
     }
     void readingGrowsLinearly()
     {
-        BRISA_SKIP_UNLESS_TIMING_APPLIES();
-        QFETCH(Build, build);
-        QFETCH(qsizetype, count);
-        const QByteArray small = build(count);
-        const QByteArray large = build(count * 10);
-        const double growth = GrowthCheck::perCharacterGrowth(small, large, [](const QByteArray &body) {
-            QString problem;
-            read(body, &problem);
-        });
-        QVERIFY2(growth < GrowthCheck::allowedGrowth,
-            qPrintable(u"time per byte grew %1 times from %2 to %3 bytes"_s.arg(growth)
-                           .arg(small.size())
-                           .arg(large.size())));
+        GrowthCheck::verifyLinearRow<QByteArray>(
+            [](const QByteArray &body) {
+                QString problem;
+                read(body, &problem);
+            },
+            "byte");
     }
 
 private:

@@ -1,11 +1,8 @@
 // The stores' write path on each kind of store, driven directly: many threads writing at once
 // keep every write that succeeded and nothing of one that failed, whichever writes it was
 // committed with, and a nested transaction that fails takes only its own part with it.
-#include "OpenBackend.h"
-#include "PostgresProbe.h"
-#include "ScratchDatabase.h"
+#include "support/ScratchStore.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -49,45 +46,27 @@ private slots:
     void nestedFailureUndoesOnlyItsPart();
 
 private:
-    void addStores();
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<ScratchDatabase> m_database;
+    std::unique_ptr<ScratchStore> m_scratch;
     std::unique_ptr<StoreBackend> m_store;
 };
-
-void ServerStoreWritesTest::addStores()
-{
-    QTest::addColumn<QString>("store");
-    QTest::newRow("SQLite") << "sqlite";
-    QTest::newRow("PostgreSQL") << "postgresql";
-}
 
 void ServerStoreWritesTest::init()
 {
     QFETCH(QString, store);
-    StoreLocation location;
-    if (store == u"postgresql") {
-        m_database = std::make_unique<ScratchDatabase>(PostgresProbe::sharedCluster());
-        QVERIFY2(!m_database->connectionString().isEmpty(), qPrintable(m_database->errorText()));
-        location.database = m_database->connectionString();
-    } else {
-        m_folder = std::make_unique<QTemporaryDir>();
-        location.dataDir = m_folder->path();
-    }
-    m_store = openBackend(location);
+    m_scratch = std::make_unique<ScratchStore>(store);
+    QVERIFY2(m_scratch->isReady(), qPrintable(m_scratch->errorText()));
+    m_store = m_scratch->open();
 }
 
 void ServerStoreWritesTest::cleanup()
 {
     m_store.reset();
-    m_database.reset();
-    m_folder.reset();
+    m_scratch.reset();
 }
 
 void ServerStoreWritesTest::concurrentWritesKeepExactlyTheSucceeded_data()
 {
-    addStores();
+    ScratchStore::addKinds();
 }
 
 // Every fifth write fails after its insert, while the others around it are committed.
@@ -136,7 +115,7 @@ void ServerStoreWritesTest::concurrentWritesKeepExactlyTheSucceeded()
 
 void ServerStoreWritesTest::nestedFailureUndoesOnlyItsPart_data()
 {
-    addStores();
+    ScratchStore::addKinds();
 }
 
 void ServerStoreWritesTest::nestedFailureUndoesOnlyItsPart()

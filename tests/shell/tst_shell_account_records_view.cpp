@@ -6,18 +6,13 @@
 // switch stays between the fields and them, and the screen scrolls only when they do not fit.
 // The chart is grabbed to a PNG for people to look at.
 #include "BRISAUtil.h"
-#include "BrisaViews.h"
 #include "PickerController.h"
 #include "SoapConnection.h"
 #include "UserQueryController.h"
-#include "support/ClientShell.h"
-#include "support/ScreenHarness.h"
-#include "support/ServiceProcess.h"
+#include "support/ServiceWindow.h"
 
 #include <QAccessible>
 #include <QDate>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -72,32 +67,28 @@ private:
     // Drags the screen up by the results' title; returns how far the screen scrolled (-1: it
     // never came to rest).
     qreal dragScreenUp();
-    QQuickItem *item(const QString &objectName) const { return m_client.app().ui().findItem(objectName); }
+    QQuickItem *item(const QString &objectName) const { return m_client.item(objectName); }
     UserQueryController *records() const;
     void checkTheFrames();
     void checkTheBars();
     void checkTheAccessibilityTree();
-    void snapshot(const QString &name);
 
-    ClientShell m_client;
+    ServiceWindow m_client;
 };
 
 void TestAccountRecordsView::initTestCase()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("brisa"));
-    BrisaViews::initialize();
+    ServiceWindow::prepare();
 }
 
 void TestAccountRecordsView::init()
 {
-    StoredCredentials::clear();
     QVERIFY2(m_client.start(), qPrintable(m_client.lastError()));
 }
 
 void TestAccountRecordsView::cleanup()
 {
     m_client.stop();
-    StoredCredentials::clear();
 }
 
 UserQueryController *TestAccountRecordsView::records() const
@@ -105,21 +96,11 @@ UserQueryController *TestAccountRecordsView::records() const
     return qobject_cast<UserQueryController *>(m_client.delegate().userNaviController()->topViewController());
 }
 
-void TestAccountRecordsView::snapshot(const QString &name)
-{
-    const QString path = QuickTestWindow::snapshotPath(name);
-    if (m_client.app().grab(QFileInfo(path).path(), name))
-        qInfo("%s", qPrintable(path));
-}
-
 bool TestAccountRecordsView::openRecordsLoggedIn()
 {
     ShellDriver &app = m_client.app();
-    return app.tap("tabButton1") && app.waitForScreen(1, "我的荐宝通") && app.tap("userRow2")
-        && app.waitForText("sheetTitle", "该功能需要登录后才能查看") && app.tap("sheetButton0")
-        && app.waitForScreen(2, "用户登录") && app.type("userPhoneText", ServiceProcess::demoPhone())
-        && app.type("userPwdText", ServiceProcess::demoPassword()) && app.tap("rightBarButton")
-        && app.waitForScreen(1, "我的荐宝通", answerTimeoutMs) && app.tap("userRow2")
+    return app.tap("tabButton1") && app.waitForScreen(1, "我的荐宝通")
+        && m_client.logInFromTheSheet("userRow2", answerTimeoutMs) && app.tap("userRow2")
         && app.waitForScreen(2, "推荐记录");
 }
 
@@ -252,7 +233,7 @@ void TestAccountRecordsView::chartOfAYearOfRecords()
     checkTheFrames();
     checkTheBars();
     checkTheAccessibilityTree();
-    snapshot("records-chart.png");
+    m_client.snapshot("records-chart.png");
 
     // More months than fit: the chart scrolls sideways to the last one.
     QQuickItem *plot = item("chartPlot");

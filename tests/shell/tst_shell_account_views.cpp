@@ -4,18 +4,14 @@
 // recommendation from the catalogue tab that shows up in this month's record, and the account
 // binding screen. Every screen is grabbed to a PNG for people to look at.
 #include "BRISAUtil.h"
-#include "BrisaViews.h"
 #include "KeyChainUtil.h"
 #include "MyAccountController.h"
 #include "PickerController.h"
 #include "SoapConnection.h"
 #include "UserQueryController.h"
-#include "support/ClientShell.h"
-#include "support/ScreenHarness.h"
-#include "support/ServiceProcess.h"
+#include "support/ServiceWindow.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPointer>
@@ -45,7 +41,6 @@ private slots:
 
 private:
     bool openAccountTab();
-    bool logInFromTheSheet();
     bool openRow(int row, const QString &title);
     bool goBack(int depth, const QString &title);
     bool recommendFromTheCatalogueTab();
@@ -55,28 +50,24 @@ private:
     void turnWheel(const QString &wheel, int row);
     int wheelRow(const QString &wheel) const;
     UserQueryController *recordsScreen() const;
-    void snapshot(const QString &name);
     void checkPlainLabels(int rows);
 
-    ClientShell m_client;
+    ServiceWindow m_client;
 };
 
 void TestAccountViews::initTestCase()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("brisa"));
-    BrisaViews::initialize();
+    ServiceWindow::prepare();
 }
 
 void TestAccountViews::init()
 {
-    StoredCredentials::clear();
     QVERIFY2(m_client.start(), qPrintable(m_client.lastError()));
 }
 
 void TestAccountViews::cleanup()
 {
     m_client.stop();
-    StoredCredentials::clear();
 }
 
 void TestAccountViews::checkPlainLabels(int rows)
@@ -91,26 +82,9 @@ void TestAccountViews::checkPlainLabels(int rows)
     }
 }
 
-void TestAccountViews::snapshot(const QString &name)
-{
-    const QString path = QuickTestWindow::snapshotPath(name);
-    if (m_client.app().grab(QFileInfo(path).path(), name))
-        qInfo("%s", qPrintable(path));
-}
-
 bool TestAccountViews::openAccountTab()
 {
     return m_client.app().tap("tabButton1") && m_client.app().waitForScreen(1, "我的荐宝通");
-}
-
-bool TestAccountViews::logInFromTheSheet()
-{
-    ShellDriver &app = m_client.app();
-    return app.tap("userRow0") && app.waitForText("sheetTitle", "该功能需要登录后才能查看")
-        && app.tap("sheetButton0") && app.waitForScreen(2, "用户登录")
-        && app.type("userPhoneText", ServiceProcess::demoPhone())
-        && app.type("userPwdText", ServiceProcess::demoPassword()) && app.tap("rightBarButton")
-        && app.waitForScreen(1, "我的荐宝通", answerTimeoutMs);
 }
 
 bool TestAccountViews::openRow(int row, const QString &title)
@@ -196,9 +170,9 @@ void TestAccountViews::accountTabEndToEnd()
     QVERIFY2(openAccountTab(), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("userRow0"), "个人信息");
     QCOMPARE(app.ui().textOf("userRow2"), "推荐记录");
-    snapshot("account-tab.png");
+    m_client.snapshot("account-tab.png");
 
-    QVERIFY2(logInFromTheSheet(), qPrintable(app.lastError()));
+    QVERIFY2(m_client.logInFromTheSheet("userRow0", answerTimeoutMs), qPrintable(app.lastError()));
     QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_USER_PHONE), ServiceProcess::demoPhone());
 
     // Personal information: the demo agent's details.
@@ -208,7 +182,7 @@ void TestAccountViews::accountTabEndToEnd()
     QCOMPARE(app.ui().textOf("valueLabel0"), ServiceProcess::demoPhone());
     QCOMPARE(app.ui().textOf("valueLabel6"), "文三路营业厅");
     checkPlainLabels(8);
-    snapshot("account-info.png");
+    m_client.snapshot("account-info.png");
     QVERIFY2(goBack(1, "我的荐宝通"), qPrintable(app.lastError()));
 
     // Bank account.
@@ -217,7 +191,7 @@ void TestAccountViews::accountTabEndToEnd()
         app.waitForText("valueLabel2", "6227001234567890123", answerTimeoutMs), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("valueLabel1"), "中国建设银行杭州文三路支行");
     checkPlainLabels(4);
-    snapshot("account-bank.png");
+    m_client.snapshot("account-bank.png");
     QVERIFY2(goBack(1, "我的荐宝通"), qPrintable(app.lastError()));
 
     // Records over the preset range: last month holds the demo data, this month nothing yet.
@@ -244,13 +218,13 @@ void TestAccountViews::accountTabEndToEnd()
         QVERIFY(line);
         QCOMPARE(line->property("color").value<QColor>(), QColor(0xAA, 0xAA, 0xAA));
     }
-    snapshot("account-records.png");
+    m_client.snapshot("account-records.png");
 
     // The chooser on the start month: a drag of the year wheel chooses the year it comes to rest
     // on, with the month kept.
     QVERIFY(app.tap("startDateText"));
     QVERIFY2(app.waitForItem("yearWheel"), qPrintable(app.lastError()));
-    snapshot("account-chooser.png");
+    m_client.snapshot("account-chooser.png");
     UserQueryController *records = recordsScreen();
     QVERIFY(records);
     PickerController *chooser = records->datePicker();
@@ -328,12 +302,12 @@ void TestAccountViews::bindingScreenEndToEnd()
         background->mapToScene(QPointF(background->width() / 2, 260)).toPoint());
     QVERIFY(!screen->userPwdText()->isFirstResponder());
     QVERIFY2(!screen->connection()->busy(), "the background does not bind");
-    snapshot("account-binding.png");
+    m_client.snapshot("account-binding.png");
 
     QVERIFY(app.tap("bindButton"));
     QVERIFY2(app.waitForText("alertMessage", "账号绑定成功！", answerTimeoutMs), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("alertButton1"), "取消");
-    snapshot("account-binding-accepted.png");
+    m_client.snapshot("account-binding-accepted.png");
     QVERIFY(app.tap("alertButton1"));
     QVERIFY2(app.waitForScreen(1, "我的荐宝通"), qPrintable(app.lastError()));
     QCOMPARE(StoredCredentials::load(KeyChainUtil::KEY_USER_PWD), ServiceProcess::demoPassword());

@@ -2,18 +2,14 @@
 // loopback, with a fresh data folder and the real credential store: from a home tile down to a
 // business, the login it asks for, the recommendation sent, and what the service stored. And
 // the same road when the service is gone.
-#include "support/ClientShell.h"
+#include "support/ServiceWindow.h"
 
 #include "AlertView.h"
-#include "BrisaViews.h"
 #include "BusiRecommendViewController.h"
 #include "KeyChainUtil.h"
 #include "Toast.h"
 #include "support/ServiceProcess.h"
-#include "support/StoredCredentials.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,37 +38,26 @@ private:
     // Home → 套餐资费 → 基础套餐 → 58元商旅套餐: the recommendation screen of TC58.
     bool openBusinessFromTheHomeScreen();
     bool typeCustomerNumber();
-    void snapshot(const QString &name);
 
-    ClientShell m_client;
+    ServiceWindow m_client;
 };
 
 void TestRoadOfARecommendation::initTestCase()
 {
-    QGuiApplication::setApplicationName(QStringLiteral("brisa"));
-    BrisaViews::initialize();
+    ServiceWindow::prepare();
 }
 
 void TestRoadOfARecommendation::init()
 {
-    StoredCredentials::clear();
     QVERIFY2(m_client.start(), qPrintable(m_client.lastError()));
 }
 
 void TestRoadOfARecommendation::cleanup()
 {
     m_client.stop();
-    StoredCredentials::clear();
     ServiceProcess *service = ServiceProcess::running();
     if (!service->isRunning())
         QVERIFY2(service->start(), qPrintable(service->errorText()));
-}
-
-void TestRoadOfARecommendation::snapshot(const QString &name)
-{
-    const QString path = QuickTestWindow::snapshotPath(name);
-    if (m_client.app().grab(QFileInfo(path).path(), name))
-        qInfo("%s", qPrintable(path));
 }
 
 bool TestRoadOfARecommendation::openBusinessFromTheHomeScreen()
@@ -117,7 +102,7 @@ void TestRoadOfARecommendation::recommendsAfterLoggingInOnTheWay()
     QVERIFY2(
         app.waitForText("alertMessage", "短信成功发送，谢谢您的支持！", 15000), qPrintable(app.lastError()));
     QCOMPARE(app.ui().textOf("alertTitle"), "成功提示");
-    snapshot("shell-road-success.png");
+    m_client.snapshot("shell-road-success.png");
     QVERIFY(app.tap("alertButton0"));
     QVERIFY2(app.waitForScreen(3, "基础套餐"), qPrintable(app.lastError()));
     QVERIFY(m_client.delegate().overlays()->shownAlerts().isEmpty());
@@ -170,7 +155,7 @@ void TestRoadOfARecommendation::aServiceThatIsGoneKeepsTheTypedNumber()
 
     QVERIFY2(app.waitForText("toastText", "网络链接失败，请确认您的网络已打开", 15000),
         qPrintable(app.lastError()));
-    snapshot("shell-road-network-failure.png");
+    m_client.snapshot("shell-road-network-failure.png");
     QVERIFY2(m_client.delegate().overlays()->shownAlerts().isEmpty(),
         "the progress alert is gone and nothing else is shown");
     QCOMPARE(app.stack()->depth(), 4);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 // Checks that the time to read an input grows linearly with its size: the time per character
@@ -42,11 +44,37 @@ double perCharacterGrowth(const Input &small, const Input &large, Read &&read, i
     return largeTime / smallTime;
 }
 
+// A row of a growth table: how to build the input of a given count, and the count of the
+// smaller input (the larger has ten times it).
+template<typename Input> using Build = std::function<Input(qsizetype)>;
+
+template<typename Input> void addColumns()
+{
+    QTest::addColumn<Build<Input>>("build");
+    QTest::addColumn<qsizetype>("count");
+}
+
+// The test function of a growth table: builds the row's two inputs, reads each with `read` and
+// fails when the time per character (the `unit` of the message) grew beyond allowedGrowth. Skips
+// where timings mean nothing. Call it as the whole body of the test function.
+template<typename Input, typename Read> void verifyLinearRow(Read &&read, const char *unit = "character")
+{
+    if (!applies)
+        QSKIP("timing checks do not run in the sanitized build");
+    QFETCH(Build<Input>, build);
+    QFETCH(qsizetype, count);
+    const Input small = build(count);
+    const Input large = build(count * 10);
+    const double growth = perCharacterGrowth(small, large, read);
+    QVERIFY2(growth < allowedGrowth,
+        qPrintable(QStringLiteral("time per %1 grew %2 times from %3 to %4 %1s")
+                       .arg(QLatin1String(unit))
+                       .arg(growth)
+                       .arg(small.size())
+                       .arg(large.size())));
+}
+
 } // namespace GrowthCheck
 
-// Skips the calling test function where timings mean nothing.
-#define BRISA_SKIP_UNLESS_TIMING_APPLIES()                                                                   \
-    do {                                                                                                     \
-        if (!GrowthCheck::applies)                                                                           \
-            QSKIP("timing checks do not run in the sanitized build");                                        \
-    } while (false)
+Q_DECLARE_METATYPE(GrowthCheck::Build<QByteArray>)
+Q_DECLARE_METATYPE(GrowthCheck::Build<QString>)

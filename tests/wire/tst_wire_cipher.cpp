@@ -2,6 +2,8 @@
 #include "ClientSettings.h"
 #include "DES3Util.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -10,6 +12,19 @@ namespace {
 // Vectors made with: printf '%s' TEXT | openssl enc -des-ede3-cbc -K <hex key> -iv <hex iv> -base64 -A
 const QByteArray vectorKey = "test-vector-key-24-bytes";
 const QByteArray vectorIV = "tv-iv-08";
+
+// The decoding rules as the table below states them, written plainly: white space anywhere is
+// skipped, and what is left is whole quanta of the alphabet, the last of which may end in "=" or "==".
+std::optional<QByteArray> decodedByTheRules(const QString &text)
+{
+    static const QRegularExpression whiteSpace(u"[ \t\n\r\v\f]"_s);
+    static const QRegularExpression quanta(
+        u"\\A(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?\\z"_s);
+    const QString digits = QString(text).remove(whiteSpace);
+    if (!quanta.match(digits).hasMatch())
+        return std::nullopt;
+    return QByteArray::fromBase64(digits.toLatin1());
+}
 } // namespace
 
 class CipherTest : public QObject
@@ -133,12 +148,47 @@ private slots:
         QTest::newRow("one digit then padding") << u"Q==="_s << std::optional<QByteArray>();
         QTest::newRow("partial quantum") << u"QUJDR"_s << std::optional<QByteArray>();
         QTest::newRow("NUL character") << u"QU\0JD"_s << std::optional<QByteArray>();
+        QTest::newRow("padding left out") << u"QUJDQQ"_s << std::optional<QByteArray>();
+        QTest::newRow("digits after the padding") << u"QQ==QUJD"_s << std::optional<QByteArray>();
+        QTest::newRow("padding inside a quantum") << u"Q=Q="_s << std::optional<QByteArray>();
+        QTest::newRow("URL-safe alphabet") << u"-_-_"_s << std::optional<QByteArray>();
+        QTest::newRow("non-ASCII letter") << u"QUJ\u00C4"_s << std::optional<QByteArray>();
+        QTest::newRow("line breaks and tabs")
+            << u"QU\r\nJD\tQQ\v==\f "_s << std::optional<QByteArray>("ABCA");
     }
     void base64Decoding()
     {
         QFETCH(QString, text);
         QFETCH(std::optional<QByteArray>, bytes);
         QCOMPARE(Base64Codec::decode(text), bytes);
+    }
+
+    // Random texts near the edges of the rules (the alphabet, "=", white space, a few strangers),
+    // and Base64 of random bytes broken by white space or one changed character.
+    void base64DecodingFollowsTheRules()
+    {
+        const QString characters = u"QUJw09+/==  \n\t-_\u00E9"_s + QChar(0);
+        QRandomGenerator random(20270104);
+        for (int round = 0; round < 4000; ++round) {
+            QString text;
+            if (round % 2 == 0) {
+                const int length = random.bounded(10);
+                for (int i = 0; i < length; ++i)
+                    text += characters.at(random.bounded(int(characters.size())));
+            } else {
+                QByteArray bytes(random.bounded(12), Qt::Uninitialized);
+                for (char &byte : bytes)
+                    byte = static_cast<char>(random.bounded(256));
+                text = Base64Codec::encode(bytes);
+                const int at = random.bounded(int(text.size()) + 1);
+                if (random.bounded(2) == 0)
+                    text.insert(at, random.bounded(2) == 0 ? u"\r\n"_s : u" "_s);
+                else if (at < text.size())
+                    text[at] = characters.at(random.bounded(int(characters.size())));
+            }
+            QVERIFY2(Base64Codec::decode(text) == decodedByTheRules(text),
+                qPrintable(text.toUtf8().toPercentEncoding()));
+        }
     }
 
     void base64RoundTripsEveryByte()

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +66,9 @@ QByteArray manyKeys(qsizetype count)
     return json + '}';
 }
 
-using Build = std::function<QByteArray(qsizetype)>;
+using Build = GrowthCheck::Build<QByteArray>;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Build)
 
 class LenientJsonTest : public QObject
 {
@@ -185,8 +182,7 @@ private slots:
     // The time per byte at ten times the size stays within a small factor.
     void readingGrowsLinearly_data()
     {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<qsizetype>("count");
+        GrowthCheck::addColumns<QByteArray>();
         QTest::newRow("deep nesting")
             << Build([](qsizetype n) { return QByteArray(n, '[') + QByteArray(n, ']'); })
             << qsizetype(10'000);
@@ -208,20 +204,12 @@ private slots:
     }
     void readingGrowsLinearly()
     {
-        BRISA_SKIP_UNLESS_TIMING_APPLIES();
-        QFETCH(Build, build);
-        QFETCH(qsizetype, count);
-        const QByteArray small = build(count);
-        const QByteArray large = build(count * 10);
-        const auto readBoth = [](const QByteArray &json) {
-            LenientJson::parse(json);
-            LenientJson::parse(QString::fromUtf8(json));
-        };
-        const double growth = GrowthCheck::perCharacterGrowth(small, large, readBoth);
-        QVERIFY2(growth < GrowthCheck::allowedGrowth,
-            qPrintable(u"time per byte grew %1 times from %2 to %3 bytes"_s.arg(growth)
-                           .arg(small.size())
-                           .arg(large.size())));
+        GrowthCheck::verifyLinearRow<QByteArray>(
+            [](const QByteArray &json) {
+                LenientJson::parse(json);
+                LenientJson::parse(QString::fromUtf8(json));
+            },
+            "byte");
     }
     void notAnObjectOrArray()
     {

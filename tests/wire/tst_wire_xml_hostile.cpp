@@ -8,20 +8,16 @@
 
 #include <QTest>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 using namespace HostileXml;
 
 namespace {
 
-using Build = std::function<QString(qsizetype)>;
+using Build = GrowthCheck::Build<QString>;
 
 const QString token = u"QUJDREVGR0hJSktM"_s;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Build)
 
 class XmlHostileTest : public QObject
 {
@@ -84,8 +80,7 @@ private slots:
     // The time per character at ten times the size stays within a small factor.
     void readingGrowsLinearly_data()
     {
-        QTest::addColumn<Build>("build");
-        QTest::addColumn<qsizetype>("count");
+        GrowthCheck::addColumns<QString>();
         QTest::newRow("attributes on return")
             << Build([](qsizetype n) { return answer(attributes(n), token); }) << qsizetype(4000);
         QTest::newRow("attributes, tag unterminated")
@@ -120,19 +115,10 @@ private slots:
     }
     void readingGrowsLinearly()
     {
-        BRISA_SKIP_UNLESS_TIMING_APPLIES();
-        QFETCH(Build, build);
-        QFETCH(qsizetype, count);
-        const QString small = build(count);
-        const QString large = build(count * 10);
-        const double growth = GrowthCheck::perCharacterGrowth(small, large, [](const QString &xml) {
+        GrowthCheck::verifyLinearRow<QString>([](const QString &xml) {
             XMLAnalyticUtil reader;
             reader.parserXML(xml);
         });
-        QVERIFY2(growth < GrowthCheck::allowedGrowth,
-            qPrintable(u"time per character grew %1 times from %2 to %3 characters"_s.arg(growth)
-                           .arg(small.size())
-                           .arg(large.size())));
     }
 };
 
