@@ -2,7 +2,7 @@
 // stores opened on the same database as two instances would; and the budget of hashes.
 #include "HashBudget.h"
 #include "LoginThrottle.h"
-#include "support/ScratchStore.h"
+#include "ScratchStore.h"
 
 #include <QElapsedTimer>
 #include <QTest>

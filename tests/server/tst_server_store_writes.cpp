@@ -1,7 +1,7 @@
 // The stores' write path on each kind of store, driven directly: many threads writing at once
 // keep every write that succeeded and nothing of one that failed, whichever writes it was
 // committed with, and a nested transaction that fails takes only its own part with it.
-#include "support/ScratchStore.h"
+#include "ScratchStore.h"
 
 #include <QTest>
 
