@@ -85,6 +85,7 @@ public:
             TestClass test;
             result = QTest::qExec(&test, argc, argv);
         }
+        service.server().waitForClientsToLetGo();
         running() = nullptr;
         return result;
     }

@@ -1,7 +1,10 @@
 #include "support/RawHttpServer.h"
 
+#include <algorithm>
+
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <sys/socket.h>
 
@@ -113,6 +116,18 @@ void RawHttpServer::releaseHeld()
         socket->write(std::exchange(connection.pending, QByteArray()));
         end(socket);
     }
+}
+
+void RawHttpServer::waitForClientsToLetGo()
+{
+    const auto answering = [this] {
+        return std::any_of(m_connections.cbegin(), m_connections.cend(), [](const Connection &connection) {
+            return connection.chunkTimer && connection.chunkTimer->isActive();
+        });
+    };
+    QTest::qWaitFor([&answering] { return !answering(); }, 5000);
+    // The network thread closes the socket first and frees the connection after it.
+    QTest::qWait(100);
 }
 
 quint16 RawHttpServer::unusedPort()

@@ -64,6 +64,11 @@ public:
     void setScript(const ServerScript &script) { m_script = script; }
     const QList<RecordedRequest> &requests() const { return m_requests; }
     int connectionsClosedByClient() const { return m_closedByClient; }
+    // Before the application ends: waits until the client has let go of every answer still being
+    // written out (held or trickled), and a moment more. A request the client gave up is let go in
+    // Qt's network thread; if the application, and that thread with it, ends first, Qt never frees
+    // the connection the request was using (seen as a leak in the sanitized build).
+    void waitForClientsToLetGo();
     void forget();
     // Every answer still being trickled is written out whole now.
     void releaseHeld();
