@@ -14,6 +14,7 @@ class ActionSheet;
 class UserController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/UserView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
 
 public:

@@ -22,6 +22,7 @@ class SoapConnection;
 class UserQueryController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/UserQueryView.qml")
     Q_PROPERTY(QString startDateText READ startDateText WRITE setStartDateText NOTIFY startDateTextChanged)
     Q_PROPERTY(QString endDateText READ endDateText WRITE setEndDateText NOTIFY endDateTextChanged)
     Q_PROPERTY(QStringList subviews READ subviews NOTIFY subviewsChanged)

@@ -18,6 +18,7 @@ class BarButtonItem;
 class BusiListController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "browse/BusiListView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool hintShown READ isHintShown NOTIFY hintChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY hintChanged)

@@ -19,6 +19,7 @@ class QPropertyAnimation;
 class SearchController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "browse/SearchView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(SearchBar *uiSearchBar READ uiSearchBar NOTIFY viewLoadedChanged)
     Q_PROPERTY(SearchDimmingView *disableViewOverlay READ disableViewOverlay NOTIFY viewLoadedChanged)

@@ -8,6 +8,7 @@
 class AboutBrisaController : public TextTableController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/AboutBrisaView.qml")
 
 public:
     enum Section { IntroductionSection = 0, SmsSection = 1, HotlineSection = 2, WebsiteSection = 3 };

@@ -7,6 +7,7 @@
 class BrisaHelpController : public TextTableController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/BrisaHelpView.qml")
 
 public:
     explicit BrisaHelpController(QObject *parent = nullptr);

@@ -17,6 +17,7 @@ class UpdateVersionUtil;
 class MoreController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/MoreView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
 
 public:
