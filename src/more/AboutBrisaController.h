@@ -17,7 +17,7 @@ public:
 
     const QStringList &groupTitleArr() const { return sectionTitles(); }
 
-    TableRow tableViewCellForRowAtIndexPath(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
     qreal tableViewHeightForRowAtIndexPath(int section) const;
     void tableViewDidSelectRowAtIndexPath(int section, int row) override;
 

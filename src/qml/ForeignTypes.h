@@ -41,6 +41,7 @@
 #include "TabBarController.h"
 #include "TabBarItem.h"
 #include "TableRowModel.h"
+#include "TableScreen.h"
 #include "TextFieldState.h"
 #include "TextTableController.h"
 #include "Theme.h"
@@ -106,6 +107,7 @@ BRISA_QML_FOREIGN(Toast)
 BRISA_QML_FOREIGN(ScreenOverlays)
 BRISA_QML_FOREIGN(ObjectListModel)
 BRISA_QML_FOREIGN(TableRowModel)
+BRISA_QML_FOREIGN(TableScreen)
 BRISA_QML_FOREIGN(TextFieldState)
 
 // browse
