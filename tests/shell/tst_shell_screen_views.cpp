@@ -33,16 +33,14 @@ QStringList componentClassNames(const QString &qmltypes)
     return names;
 }
 
-// The registered screen classes: the module's classes that derive from ViewController.
-QList<const QMetaObject *> registeredScreenClasses(const QStringList &classNames)
+// The metaobjects of the module's classes (all QObjects, registered as pointers); nullptr for
+// a name no class was registered under.
+QList<const QMetaObject *> metaObjectsOf(const QStringList &classNames)
 {
-    QList<const QMetaObject *> screens;
-    for (const QString &name : classNames) {
-        const QMetaObject *type = QMetaType::fromName((name + u'*').toUtf8()).metaObject();
-        if (type && type->inherits(&ViewController::staticMetaObject))
-            screens << type;
-    }
-    return screens;
+    QList<const QMetaObject *> types;
+    for (const QString &name : classNames)
+        types << QMetaType::fromName((name + u'*').toUtf8()).metaObject();
+    return types;
 }
 
 QString errorsOf(const QQmlComponent &component)
@@ -74,7 +72,7 @@ private:
 void TestScreenViews::initTestCase()
 {
     BrisaViews::initialize();
-    BrisaViews::moduleUrl({}); // links in and runs the module's type registrations
+    // The module registers its classes (and their metatypes) when it is first imported.
     QQmlEngine engine;
     QQmlComponent import(&engine);
     import.setData("import Brisa\nimport QtQml\nQtObject {}", QUrl());
@@ -82,7 +80,14 @@ void TestScreenViews::initTestCase()
 
     QFile qmltypes(QStringLiteral(BRISA_VIEWS_TYPEINFO));
     QVERIFY2(qmltypes.open(QIODevice::ReadOnly), qPrintable(qmltypes.fileName()));
-    m_screens = registeredScreenClasses(componentClassNames(QString::fromUtf8(qmltypes.readAll())));
+    const QStringList classNames = componentClassNames(QString::fromUtf8(qmltypes.readAll()));
+    const QList<const QMetaObject *> types = metaObjectsOf(classNames);
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        QVERIFY2(types.at(i),
+            qPrintable(classNames.at(i) + QStringLiteral(" of the qmltypes file names no registered class")));
+        if (types.at(i)->inherits(&ViewController::staticMetaObject))
+            m_screens << types.at(i);
+    }
     QVERIFY2(m_screens.contains(&ViewController::staticMetaObject),
         "no ViewController among the module's types: the qmltypes file has not been read as it is written");
     for (const QMetaObject *screen : std::as_const(m_screens)) {
