@@ -8,7 +8,7 @@
 #include "SoapConnection.h"
 
 AccountDetailsController::AccountDetailsController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
     , m_request(new ProgressRequest(ProgressRequest::AlertOrder::AfterStart, this))
 {
     connect(m_request, &ProgressRequest::finished, this,
@@ -36,7 +36,7 @@ int AccountDetailsController::tableViewNumberOfRowsInSection(int) const
     return int(m_nameArray.size());
 }
 
-TableRow AccountDetailsController::tableViewCellForRowAtIndexPath(int row) const
+TableRow AccountDetailsController::tableViewCellForRowAtIndexPath(int, int row) const
 {
     TableRow cell;
     cell.text = m_nameArray.value(row);
@@ -55,11 +55,7 @@ void AccountDetailsController::createTableView()
 {
     if (m_tableView)
         return;
-    m_tableView = new TableRowModel(this);
-    m_tableView->setDataSource(
-        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
-    reloadData();
+    m_tableView = newTable();
     emit mTableViewChanged();
 }
 

@@ -3,7 +3,7 @@
 #include "AlertView.h"
 #include "NavigationController.h"
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,7 +15,7 @@ struct ServiceCall;
 // What the personal and the bank information screens share: a fixed list of labelled rows
 // whose values one request fills, and the way that request ends in failure. Each screen
 // loads in its own order and reads its own answer.
-class AccountDetailsController : public ViewController
+class AccountDetailsController : public TableScreen
 {
     Q_OBJECT
     Q_PROPERTY(TableRowModel *mTableView READ mTableView NOTIFY mTableViewChanged)
@@ -31,9 +31,8 @@ public:
     SoapConnection *connection() const;
     QByteArray responseSOAPData() const;
 
-    int numberOfSectionsInTableView() const { return 1; }
-    int tableViewNumberOfRowsInSection(int section) const;
-    TableRow tableViewCellForRowAtIndexPath(int row) const;
+    int tableViewNumberOfRowsInSection(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
 
     virtual void connectionDidFinishLoading(const QByteArray &responseSOAPData) = 0;
     void connectionDidFailWithError(const QString &errorDescription);

@@ -16,6 +16,7 @@ class SoapConnection;
 class LoginController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/LoginView.qml")
     Q_PROPERTY(TextFieldState *userPhoneText READ userPhoneText CONSTANT)
     Q_PROPERTY(TextFieldState *userPwdText READ userPwdText CONSTANT)
     Q_PROPERTY(bool isSaveSwitch READ isSaveSwitch WRITE setSaveSwitch NOTIFY saveSwitchChanged)

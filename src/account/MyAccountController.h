@@ -15,6 +15,7 @@ class SoapConnection;
 class MyAccountController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/MyAccountView.qml")
     Q_PROPERTY(TextFieldState *userPhoneText READ userPhoneText CONSTANT)
     Q_PROPERTY(TextFieldState *userPwdText READ userPwdText CONSTANT)
     Q_PROPERTY(bool bindButtonShown READ isBindButtonShown NOTIFY bindButtonShownChanged)

@@ -6,6 +6,7 @@
 class UserBankController : public AccountDetailsController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/UserBankView.qml")
 
 public:
     explicit UserBankController(QObject *parent = nullptr);

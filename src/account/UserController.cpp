@@ -12,13 +12,9 @@
 #include <QPointer>
 
 UserController::UserController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
 {
-    m_rows.setDataSource(
-        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
-    connect(&m_rows, &TableRowModel::rowSelected, this,
-        [this](int, int row) { tableViewDidSelectRowAtIndexPath(row); });
+    attachTable(m_rows);
 }
 
 void UserController::viewDidLoad()
@@ -34,7 +30,7 @@ int UserController::tableViewNumberOfRowsInSection(int) const
     return int(m_imageArr.size());
 }
 
-TableRow UserController::tableViewCellForRowAtIndexPath(int row) const
+TableRow UserController::tableViewCellForRowAtIndexPath(int, int row) const
 {
     TableRow cell;
     cell.text = m_titleArr.value(row);

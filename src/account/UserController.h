@@ -3,7 +3,7 @@
 #include "AlertView.h"
 #include "NavigationController.h"
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QStringList>
 
@@ -11,9 +11,10 @@ class ActionSheet;
 
 // The account tab: three rows, one per account screen. A row opens its screen only for an
 // agent with a stored phone number and password; otherwise a sheet offers the login.
-class UserController : public ViewController
+class UserController : public TableScreen
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/UserView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
 
 public:
@@ -28,10 +29,10 @@ public:
     const QStringList &titleArr() const { return m_titleArr; }
     TableRowModel *rows() { return &m_rows; }
 
-    int numberOfSectionsInTableView() const { return 1; }
-    int tableViewNumberOfRowsInSection(int section) const;
-    TableRow tableViewCellForRowAtIndexPath(int row) const;
+    int tableViewNumberOfRowsInSection(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
     void tableViewDidSelectRowAtIndexPath(int row);
+    void tableViewDidSelectRowAtIndexPath(int, int row) override { tableViewDidSelectRowAtIndexPath(row); }
     void actionSheet(ActionSheet *sheet, int buttonIndex);
 
 protected:

@@ -6,6 +6,7 @@
 class UserInfoController : public AccountDetailsController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/UserInfoView.qml")
 
 public:
     explicit UserInfoController(QObject *parent = nullptr);

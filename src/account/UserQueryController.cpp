@@ -25,7 +25,7 @@ const QUrl pickerViewSource(QStringLiteral("account/PickerView.qml"));
 } // namespace
 
 UserQueryController::UserQueryController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
     // The progress alert comes first; a request that cannot start takes it away again.
     , m_request(new ProgressRequest(ProgressRequest::AlertOrder::BeforeStart, this))
 {
@@ -229,7 +229,7 @@ int UserQueryController::tableViewHeightForRowAtIndexPath(int) const
     return resultRowHeight;
 }
 
-TableRow UserQueryController::tableViewCellForRowAtIndexPath(int row) const
+TableRow UserQueryController::tableViewCellForRowAtIndexPath(int, int row) const
 {
     TableRow cell;
     cell.text = m_resultData.value(row);
@@ -241,11 +241,7 @@ void UserQueryController::showResults(const RecordsChart::Chart &chart)
 {
     if (m_subviews.size() > formSubviewCount)
         removeResults();
-    m_resultsTable = new TableRowModel(this);
-    m_resultsTable->setDataSource(
-        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
-    m_resultsTable->reloadData();
+    m_resultsTable = newTable();
     m_resultsChart = new RecordsChartModel(chart, this);
     m_subviews << QStringLiteral("resultsTable") << QStringLiteral("resultsTitle");
     emit subviewsChanged();

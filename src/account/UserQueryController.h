@@ -7,7 +7,7 @@
 #include "RecordsChart.h"
 #include "RecordsChartModel.h"
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -19,9 +19,10 @@ class SoapConnection;
 
 // The agent's recommendation records, month by month, over a range of months chosen with the
 // year-and-month chooser in a sheet.
-class UserQueryController : public ViewController
+class UserQueryController : public TableScreen
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "account/UserQueryView.qml")
     Q_PROPERTY(QString startDateText READ startDateText WRITE setStartDateText NOTIFY startDateTextChanged)
     Q_PROPERTY(QString endDateText READ endDateText WRITE setEndDateText NOTIFY endDateTextChanged)
     Q_PROPERTY(QStringList subviews READ subviews NOTIFY subviewsChanged)
@@ -78,10 +79,9 @@ public:
     bool timeCheckBeginTime(int begin, int end) const { return begin <= end; }
     Q_INVOKABLE void searchButtonPressed();
 
-    int numberOfSectionsInTableView() const { return 1; }
-    int tableViewNumberOfRowsInSection(int section) const;
+    int tableViewNumberOfRowsInSection(int section) const override;
     int tableViewHeightForRowAtIndexPath(int row) const;
-    TableRow tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
 
     // Decodes the answer off the UI thread (an answer may be megabytes), under the progress
     // alert, then shows it.

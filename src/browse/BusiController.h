@@ -9,6 +9,7 @@
 class BusiController : public MosaicViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "browse/BusiView.qml")
 
 public:
     explicit BusiController(QObject *parent = nullptr);

@@ -45,15 +45,9 @@ BusiListController::Mode BusiListController::modeForBusiId(int busiId)
 }
 
 BusiListController::BusiListController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
 {
-    m_rows.setDataSource(
-        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
-    connect(&m_rows, &TableRowModel::rowSelected, this,
-        [this](int, int row) { tableViewDidSelectRowAtIndexPath(row); });
-    connect(&m_rows, &TableRowModel::accessoryTapped, this,
-        [this](int, int row) { tableViewAccessoryButtonTappedForRowWithIndexPath(row); });
+    attachTable(m_rows);
 }
 
 void BusiListController::viewDidLoad()
@@ -99,7 +93,7 @@ qreal BusiListController::tableViewHeightForRowAtIndexPath(int row) const
     return isBusiness(m_busiArray.value(row)) ? businessRowHeight : categoryRowHeight;
 }
 
-TableRow BusiListController::tableViewCellForRowAtIndexPath(int row) const
+TableRow BusiListController::tableViewCellForRowAtIndexPath(int, int row) const
 {
     const BusiInfo entry = m_busiArray.value(row);
     TableRow cell;

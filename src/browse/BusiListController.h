@@ -2,7 +2,7 @@
 
 #include "BusiInfo.h"
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,9 +15,10 @@ class BarButtonItem;
 // favourites, the hot list, or the entries under a category. Rows lead down into
 // sub-categories or on to the recommendation of a business; a business row's detail button
 // offers the favourites actions, its description and its recommendation.
-class BusiListController : public ViewController
+class BusiListController : public TableScreen
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "browse/BusiListView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool hintShown READ isHintShown NOTIFY hintChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY hintChanged)
@@ -46,12 +47,16 @@ public:
     BarButtonItem *clearButtonItem() const { return m_clearButtonItem; }
 
     // The table's data source and delegate; the table has one section.
-    int numberOfSectionsInTableView() const { return 1; }
-    int tableViewNumberOfRowsInSection(int section) const;
+    int tableViewNumberOfRowsInSection(int section) const override;
     qreal tableViewHeightForRowAtIndexPath(int row) const;
-    TableRow tableViewCellForRowAtIndexPath(int row) const;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
     void tableViewDidSelectRowAtIndexPath(int row);
+    void tableViewDidSelectRowAtIndexPath(int, int row) override { tableViewDidSelectRowAtIndexPath(row); }
     void tableViewAccessoryButtonTappedForRowWithIndexPath(int row);
+    void tableViewAccessoryButtonTappedForRowWithIndexPath(int, int row) override
+    {
+        tableViewAccessoryButtonTappedForRowWithIndexPath(row);
+    }
 
     void actionSheet(ActionSheet *sheet, int buttonIndex);
     void gotoRecommend(const BusiInfo &busiInfo);

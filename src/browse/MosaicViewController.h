@@ -13,6 +13,7 @@
 class MosaicViewController : public ViewController, public MosaicViewDelegate
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "browse/MosaicView.qml")
     Q_PROPERTY(MosaicView *menuView READ menuView NOTIFY menuViewChanged)
 
 public:

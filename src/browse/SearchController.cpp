@@ -17,12 +17,9 @@ Q_LOGGING_CATEGORY(lcSearch, "brisa.browse")
 } // namespace
 
 SearchController::SearchController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
 {
-    m_rows.setDataSource(
-        { .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-            .cellForRow = [this](int, int row) { return tableViewCellForRowAtIndexPath(row); } });
-    connect(&m_rows, &TableRowModel::rowSelected, this, [this](int, int row) { tapRow(row); });
+    attachTable(m_rows);
 }
 
 void SearchController::viewDidLoad()
@@ -73,7 +70,7 @@ int SearchController::tableViewNumberOfRowsInSection(int section) const
     return int(m_busiInfoArr.size());
 }
 
-TableRow SearchController::tableViewCellForRowAtIndexPath(int row) const
+TableRow SearchController::tableViewCellForRowAtIndexPath(int, int row) const
 {
     TableRow cell;
     cell.text = m_busiInfoArr.value(row).busiName;

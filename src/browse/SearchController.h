@@ -4,7 +4,7 @@
 #include "SearchBar.h"
 #include "SearchDimmingView.h"
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,9 +16,10 @@ class QPropertyAnimation;
 // The search screen of the catalogue tab: the agent types a Chinese name, part of one, or the
 // pinyin initials of a business, and the search key lists the matching businesses. While the
 // field is being edited the results are dimmed and locked; a result opens its recommendation.
-class SearchController : public ViewController
+class SearchController : public TableScreen
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "browse/SearchView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(SearchBar *uiSearchBar READ uiSearchBar NOTIFY viewLoadedChanged)
     Q_PROPERTY(SearchDimmingView *disableViewOverlay READ disableViewOverlay NOTIFY viewLoadedChanged)
@@ -36,10 +37,11 @@ public:
     SearchDimmingView *disableViewOverlay() const { return m_disableViewOverlay; }
 
     // The table's data source and delegate; the table has one section.
-    int numberOfSectionsInTableView() const { return 1; }
-    int tableViewNumberOfRowsInSection(int section) const;
-    TableRow tableViewCellForRowAtIndexPath(int row) const;
+    int tableViewNumberOfRowsInSection(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
     void tableViewDidSelectRowAtIndexPath(int row);
+    // A touch on a result goes through tapRow, which lets it through only while selection is allowed.
+    void tableViewDidSelectRowAtIndexPath(int, int row) override { tapRow(row); }
 
     // The search bar's delegate.
     void searchBarTextDidBeginEditing(SearchBar *searchBar);

@@ -53,7 +53,7 @@ qreal AboutBrisaController::tableViewHeightForRowAtIndexPath(int section) const
     return longTextRowHeight(measuredIntroductionText(), introductionThreshold, introductionMinimum);
 }
 
-TableRow AboutBrisaController::tableViewCellForRowAtIndexPath(int section) const
+TableRow AboutBrisaController::tableViewCellForRowAtIndexPath(int section, int) const
 {
     TableRow cell;
     cell.section = section;

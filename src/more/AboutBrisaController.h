@@ -8,6 +8,7 @@
 class AboutBrisaController : public TextTableController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/AboutBrisaView.qml")
 
 public:
     enum Section { IntroductionSection = 0, SmsSection = 1, HotlineSection = 2, WebsiteSection = 3 };
@@ -16,7 +17,7 @@ public:
 
     const QStringList &groupTitleArr() const { return sectionTitles(); }
 
-    TableRow tableViewCellForRowAtIndexPath(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
     qreal tableViewHeightForRowAtIndexPath(int section) const;
     void tableViewDidSelectRowAtIndexPath(int section, int row) override;
 

@@ -43,7 +43,7 @@ qreal BrisaHelpController::tableViewHeightForRowAtIndexPath(int section) const
     return longTextRowHeight(m_brisaHelpArr.value(section), answerThreshold, answerMinimum);
 }
 
-TableRow BrisaHelpController::tableViewCellForRowAtIndexPath(int section) const
+TableRow BrisaHelpController::tableViewCellForRowAtIndexPath(int section, int) const
 {
     TableRow cell;
     cell.section = section;

@@ -7,6 +7,7 @@
 class BrisaHelpController : public TextTableController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/BrisaHelpView.qml")
 
 public:
     explicit BrisaHelpController(QObject *parent = nullptr);
@@ -14,7 +15,7 @@ public:
     const QStringList &titleArr() const { return sectionTitles(); }
     const QStringList &brisaHelpArr() const { return m_brisaHelpArr; }
 
-    TableRow tableViewCellForRowAtIndexPath(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
     qreal tableViewHeightForRowAtIndexPath(int section) const;
 
     static constexpr qreal answerThreshold = 58.0;

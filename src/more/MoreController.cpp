@@ -15,13 +15,9 @@
 #include <QColor>
 
 MoreController::MoreController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
 {
-    m_rows.setDataSource({ .numberOfSections = [this] { return numberOfSectionsInTableView(); },
-        .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-        .cellForRow
-        = [this](int section, int row) { return tableViewCellForRowAtIndexPath(section, row); } });
-    connect(&m_rows, &TableRowModel::rowSelected, this, &MoreController::tableViewDidSelectRowAtIndexPath);
+    attachTable(m_rows);
 }
 
 QString MoreController::shareMessage()

@@ -2,7 +2,7 @@
 
 #include "MessageComposer.h"
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QMap>
 #include <QPointer>
@@ -14,9 +14,10 @@ class UpdateVersionUtil;
 // the account or the login, about and help, the version check, feedback and sharing the
 // client by SMS. The first row follows the credential store, so the menu is rebuilt each
 // time the screen is shown.
-class MoreController : public ViewController
+class MoreController : public TableScreen
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/MoreView.qml")
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
 
 public:
@@ -32,10 +33,10 @@ public:
     const QMap<QString, QStringList> &iconDictionary() const { return m_iconDictionary; }
     UpdateVersionUtil *updateVersionUtil() const { return m_updateVersionUtil; }
 
-    int numberOfSectionsInTableView() const { return int(m_helpDictionary.size()); }
-    int tableViewNumberOfRowsInSection(int section) const;
-    TableRow tableViewCellForRowAtIndexPath(int section, int row) const;
-    void tableViewDidSelectRowAtIndexPath(int section, int row);
+    int numberOfSectionsInTableView() const override { return int(m_helpDictionary.size()); }
+    int tableViewNumberOfRowsInSection(int section) const override;
+    TableRow tableViewCellForRowAtIndexPath(int section, int row) const override;
+    void tableViewDidSelectRowAtIndexPath(int section, int row) override;
 
     // The composer's delegate: dismisses it, whatever the result.
     void messageComposeViewController(

@@ -16,6 +16,7 @@ class SoapConnection;
 class SuggestViewController : public ViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "more/SuggestView.qml")
     Q_PROPERTY(QStringList groupTitleArr READ groupTitleArr CONSTANT)
     Q_PROPERTY(PopupViewController *popupView READ popupView NOTIFY viewsChanged)
     Q_PROPERTY(PlaceHoldetForTextView *placeHoldetForTextView READ placeHoldetForTextView NOTIFY viewsChanged)

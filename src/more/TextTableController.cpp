@@ -3,17 +3,10 @@
 #include "LongTextRowHeight.h"
 
 TextTableController::TextTableController(QObject *parent)
-    : ViewController(parent)
+    : TableScreen(parent)
 {
-    m_rows.setDataSource({ .numberOfSections = [this] { return numberOfSectionsInTableView(); },
-        .numberOfRows = [this](int section) { return tableViewNumberOfRowsInSection(section); },
-        .cellForRow = [this](int section, int) { return tableViewCellForRowAtIndexPath(section); } });
-    connect(&m_rows, &TableRowModel::rowSelected, this,
-        [this](int section, int row) { tableViewDidSelectRowAtIndexPath(section, row); });
+    attachTable(m_rows);
 }
-
-void TextTableController::tableViewDidSelectRowAtIndexPath(int, int)
-{ }
 
 void TextTableController::setSectionTitles(const QStringList &titles)
 {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "TableRowModel.h"
-#include "ViewController.h"
+#include "TableScreen.h"
 
 #include <QStringList>
 
 // What the about and help pages share: a plain table of titled sections with one row each,
 // whose long-text rows are as high as their text wrapped in the table's current width. Each
-// page gives its titles, its cells and what a touch on a row does.
-class TextTableController : public ViewController
+// page gives its titles, its cells (tableViewCellForRowAtIndexPath, by section) and what a
+// touch on a row does; long-text rows ignore touches.
+class TextTableController : public TableScreen
 {
     Q_OBJECT
     Q_PROPERTY(TableRowModel *rows READ rows CONSTANT)
@@ -19,13 +20,10 @@ class TextTableController : public ViewController
 public:
     explicit TextTableController(QObject *parent = nullptr);
 
-    int numberOfSectionsInTableView() const { return int(m_sectionTitles.size()); }
-    int tableViewNumberOfRowsInSection(int) const { return 1; }
+    int numberOfSectionsInTableView() const override { return int(m_sectionTitles.size()); }
+    int tableViewNumberOfRowsInSection(int) const override { return 1; }
     QString tableViewTitleForHeaderInSection(int section) const { return m_sectionTitles.value(section); }
     qreal tableViewHeightForHeaderInSection() const { return 28.0; }
-    virtual TableRow tableViewCellForRowAtIndexPath(int section) const = 0;
-    // Long-text rows ignore touches; a page whose other rows lead somewhere says where.
-    virtual void tableViewDidSelectRowAtIndexPath(int section, int row);
 
     qreal tableWidth() const { return m_tableWidth; }
     void setTableWidth(qreal width);

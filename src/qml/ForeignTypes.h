@@ -3,53 +3,12 @@
 // The toolkit's and the screens' classes as QML types of the Brisa module, so the views can
 // declare what they bind to and qmllint can check it. The lower layers know nothing of QML;
 // these stand-ins name their classes here. Every one is made in C++ and handed to the views,
-// so none can be created from QML. A class is listed with its base classes.
+// so none can be created from QML. A class is listed with its base classes, once: the build
+// writes the include of each one listed here (ForeignTypeHeaders.h, from a header of its name).
 
-#include "AboutBrisaController.h"
 #include "AccessibilityEvents.h"
-#include "AccountDetailsController.h"
-#include "ActionSheet.h"
-#include "AlertView.h"
-#include "BarButtonItem.h"
-#include "BrisaHelpController.h"
-#include "BusiController.h"
-#include "BusiListController.h"
-#include "BusiRecommendViewController.h"
-#include "LoginController.h"
-#include "MessageComposer.h"
-#include "ModalPanel.h"
-#include "MoreController.h"
-#include "MosaicItemView.h"
-#include "MosaicView.h"
-#include "MosaicViewController.h"
-#include "MyAccountController.h"
-#include "NavigationBar.h"
-#include "NavigationController.h"
-#include "NavigationItem.h"
-#include "ObjectListModel.h"
-#include "PickerController.h"
-#include "PlaceHoldetForTextView.h"
-#include "PopupViewController.h"
-#include "QinyouNetViewController.h"
-#include "RecommendViewController.h"
-#include "RecordsChartModel.h"
-#include "ScreenOverlays.h"
-#include "SearchBar.h"
-#include "SearchController.h"
-#include "SearchDimmingView.h"
-#include "SuggestViewController.h"
-#include "TabBarController.h"
-#include "TabBarItem.h"
-#include "TableRowModel.h"
-#include "TextFieldState.h"
-#include "TextTableController.h"
+#include "ForeignTypeHeaders.h"
 #include "Theme.h"
-#include "Toast.h"
-#include "UserBankController.h"
-#include "UserController.h"
-#include "UserInfoController.h"
-#include "UserQueryController.h"
-#include "ViewController.h"
 
 #include <QtQml/qqml.h>
 
@@ -106,6 +65,7 @@ BRISA_QML_FOREIGN(Toast)
 BRISA_QML_FOREIGN(ScreenOverlays)
 BRISA_QML_FOREIGN(ObjectListModel)
 BRISA_QML_FOREIGN(TableRowModel)
+BRISA_QML_FOREIGN(TableScreen)
 BRISA_QML_FOREIGN(TextFieldState)
 
 // browse

@@ -1,68 +1,43 @@
 #include "ScreenViews.h"
 
-#include "AboutBrisaController.h"
-#include "BrisaHelpController.h"
-#include "BusiController.h"
-#include "BusiListController.h"
-#include "BusiRecommendViewController.h"
-#include "LoginController.h"
-#include "MoreController.h"
-#include "MosaicViewController.h"
-#include "MyAccountController.h"
-#include "QinyouNetViewController.h"
-#include "SearchController.h"
-#include "SuggestViewController.h"
-#include "UserBankController.h"
-#include "UserController.h"
-#include "UserInfoController.h"
-#include "UserQueryController.h"
-
 #include <QHash>
 
 namespace {
 
-using ViewTable = QHash<const QMetaObject *, QUrl>;
-
-ViewTable &table()
+// The views of screen classes added at run time, which name no view of their own.
+QHash<const QMetaObject *, QUrl> &addedViews()
 {
-    static ViewTable views {
-        { &MosaicViewController::staticMetaObject, QUrl(QStringLiteral("browse/MosaicView.qml")) },
-        { &BusiController::staticMetaObject, QUrl(QStringLiteral("browse/BusiView.qml")) },
-        { &BusiListController::staticMetaObject, QUrl(QStringLiteral("browse/BusiListView.qml")) },
-        { &SearchController::staticMetaObject, QUrl(QStringLiteral("browse/SearchView.qml")) },
-        { &BusiRecommendViewController::staticMetaObject,
-            QUrl(QStringLiteral("recommend/BusiRecommendView.qml")) },
-        { &QinyouNetViewController::staticMetaObject, QUrl(QStringLiteral("recommend/QinyouNetView.qml")) },
-        { &LoginController::staticMetaObject, QUrl(QStringLiteral("account/LoginView.qml")) },
-        { &UserController::staticMetaObject, QUrl(QStringLiteral("account/UserView.qml")) },
-        { &UserInfoController::staticMetaObject, QUrl(QStringLiteral("account/UserInfoView.qml")) },
-        { &UserBankController::staticMetaObject, QUrl(QStringLiteral("account/UserBankView.qml")) },
-        { &MyAccountController::staticMetaObject, QUrl(QStringLiteral("account/MyAccountView.qml")) },
-        { &UserQueryController::staticMetaObject, QUrl(QStringLiteral("account/UserQueryView.qml")) },
-        { &MoreController::staticMetaObject, QUrl(QStringLiteral("more/MoreView.qml")) },
-        { &AboutBrisaController::staticMetaObject, QUrl(QStringLiteral("more/AboutBrisaView.qml")) },
-        { &BrisaHelpController::staticMetaObject, QUrl(QStringLiteral("more/BrisaHelpView.qml")) },
-        { &SuggestViewController::staticMetaObject, QUrl(QStringLiteral("more/SuggestView.qml")) },
-    };
+    static QHash<const QMetaObject *, QUrl> views;
     return views;
+}
+
+// The view `type` itself names, not one of its base classes.
+QUrl ownView(const QMetaObject &type)
+{
+    const int index = type.indexOfClassInfo(ScreenViews::classInfoName);
+    if (index < type.classInfoOffset())
+        return addedViews().value(&type);
+    return QUrl(QString::fromUtf8(type.classInfo(index).value()));
 }
 
 } // namespace
 
 QUrl ScreenViews::viewFor(const ViewController *screen)
 {
-    if (!screen)
-        return {};
-    const ViewTable &views = table();
-    for (const QMetaObject *type = screen->metaObject(); type; type = type->superClass()) {
-        const auto found = views.constFind(type);
-        if (found != views.cend())
-            return *found;
+    return screen ? viewFor(*screen->metaObject()) : QUrl();
+}
+
+QUrl ScreenViews::viewFor(const QMetaObject &screenClass)
+{
+    for (const QMetaObject *type = &screenClass; type; type = type->superClass()) {
+        QUrl view = ownView(*type);
+        if (!view.isEmpty())
+            return view;
     }
     return {};
 }
 
 void ScreenViews::add(const QMetaObject &screenClass, const QUrl &view)
 {
-    table().insert(&screenClass, view);
+    addedViews().insert(&screenClass, view);
 }

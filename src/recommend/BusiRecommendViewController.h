@@ -8,6 +8,7 @@
 class BusiRecommendViewController : public RecommendViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "recommend/BusiRecommendView.qml")
     Q_PROPERTY(TextFieldState *phoneTextField READ phoneTextField CONSTANT)
 
 public:

@@ -9,6 +9,7 @@
 class QinyouNetViewController : public RecommendViewController
 {
     Q_OBJECT
+    Q_CLASSINFO("view", "recommend/QinyouNetView.qml")
     Q_PROPERTY(TextFieldState *mainPhoneTextField READ mainPhoneTextField CONSTANT)
     Q_PROPERTY(TextFieldState *subPhoneTextField READ subPhoneTextField CONSTANT)
 

@@ -8,8 +8,10 @@
 
 class NavigationController;
 
-// Base of every screen. The screen keeps its state here; a QML view (which one is the views'
-// business) renders it and receives the screen as its `controller` property.
+// Base of every screen. The screen keeps its state here; a QML view renders it and receives the
+// screen as its `controller` property. A screen class names its view where it is declared, by
+// moc alone: Q_CLASSINFO("view", "browse/BusiListView.qml"), a file of the QML module; a class
+// naming none is drawn by its base class's view.
 //
 // Life cycle: viewDidLoad() runs once, right before the screen is first shown (or on
 // loadViewIfNeeded()); viewWillAppear() runs each time it comes on screen: pushed, uncovered
