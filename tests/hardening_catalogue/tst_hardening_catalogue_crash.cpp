@@ -5,7 +5,7 @@
 // operation N; N runs over the whole transaction, counted in a clean run. Kills from outside
 // at moments spread over the measured length of the replacement add the same check without
 // the layer's help.
-#include "CatalogueSnapshot.h"
+#include "support/CatalogueSnapshot.h"
 
 #include "ServiceAnswers.h"
 #include "SqliteUtil.h"

@@ -2,8 +2,8 @@
 // files grow only by a budget and answers SQLITE_FULL past it. Through the real download path
 // the update reports "数据更新失败！" and the old catalogue, the favourites and the data
 // version stay; with just enough room the same download succeeds.
-#include "CatalogueSnapshot.h"
 #include "FaultVfs.h"
+#include "support/CatalogueSnapshot.h"
 
 #include "update/UpdateTestCase.h"
 

@@ -1,6 +1,6 @@
 // The about and help pages: their sections, the measured heights of the long-text rows, and
 // the SMS, dial and web links with their capability checks.
-#include "MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "AboutBrisaController.h"
 #include "BrisaHelpController.h"

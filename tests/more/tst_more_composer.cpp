@@ -1,7 +1,7 @@
 // The SMS composer of the toolkit layer: whether the system can take a message, decided by
 // the default application for sms: URLs in this process's own XDG folders and asked in the
 // background, and the URL that hands a message over.
-#include "MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "MessageComposer.h"
 #include "SmsCapability.h"

@@ -1,6 +1,6 @@
 // The More menu: its rows by credential state, what each row opens, the user-initiated
 // version check, and SMS sharing with and without an SMS application.
-#include "MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "AboutBrisaController.h"
 #include "BRISAUtil.h"

@@ -1,6 +1,6 @@
 // The feedback screen with its type box and placeholder text view: the placeholder rule, the
 // Return key, choosing a type, and sending against a loopback service that answers as told.
-#include "MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "NavigationController.h"
 #include "PlaceHoldetForTextView.h"

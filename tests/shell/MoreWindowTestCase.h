@@ -4,7 +4,7 @@
 // real QML offscreen with the More tab selected, the real development service on loopback
 // and credentials in memory. Taps go through the window; pictures of the screens land in
 // the snapshot folder.
-#include "more/MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "ActionSheet.h"
 #include "BRISAUtil.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "more/MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "BusiInfo.h"
 #include "support/CannedService.h"

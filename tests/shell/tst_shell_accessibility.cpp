@@ -20,9 +20,9 @@
 #include "LoginGate.h"
 #include "ScreenOverlays.h"
 #include "Toast.h"
-#include "more/MoreTestSupport.h"
 #include "support/AccessibilityTree.h"
 #include "support/AtspiProbe.h"
+#include "support/ScreenFixtures.h"
 #include "support/ServiceProcess.h"
 
 #include <QGuiApplication>

@@ -15,7 +15,7 @@
 #include "BrisaViews.h"
 #include "LoginController.h"
 #include "ScreenOverlays.h"
-#include "more/MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 #include "support/ServiceProcess.h"
 #include "support/WindowFit.h"
 

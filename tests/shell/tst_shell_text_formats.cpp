@@ -9,7 +9,7 @@
 #include "BRISAUtil.h"
 #include "BrisaViews.h"
 #include "ScreenOverlays.h"
-#include "more/MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 #include "support/ServiceProcess.h"
 #include "support/TextFormatAudit.h"
 

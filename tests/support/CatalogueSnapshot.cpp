@@ -1,4 +1,4 @@
-#include "CatalogueSnapshot.h"
+#include "support/CatalogueSnapshot.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -3,7 +3,7 @@
 // What the tests of the version checker share: answers made to order, a look at the store,
 // and a checker over fresh overlays, the process's own live catalogue (the shipped one) and
 // a fixed local time.
-#include "more/MoreTestSupport.h"
+#include "support/ScreenFixtures.h"
 
 #include "BRISAUtil.h"
 #include "SoapConnection.h"

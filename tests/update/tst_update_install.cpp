@@ -2,7 +2,7 @@
 // running its events whatever the catalogue's size, screens reading the store meanwhile see the
 // old or the new catalogue, the progress alert stays until the install is over, no second
 // update starts meanwhile, and an install under way when its owner goes finishes.
-#include "hardening_catalogue/CatalogueSnapshot.h"
+#include "support/CatalogueSnapshot.h"
 #include "support/UiThreadGaps.h"
 #include "update/UpdateTestCase.h"
 
