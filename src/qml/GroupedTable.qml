@@ -8,6 +8,8 @@ import Brisa
 //   "menu"       MoreMenuCell: a settings row, Value1 rows with the detail at the right
 //   "longText"   TextCell under its section's header (about, help)
 //   "labelValue" LabelValueCell: a label and its value, all rows on one card (information)
+//   "summary"    SummaryCell: a title centred over a summary line (records), the list one stop
+//                of the Tab chain, at the row the keys last moved to
 // A touch goes back to the model (select, tapAccessory), which tells the screen. Rows are named
 // rowNamePrefix + index ("menu": + section_row; "longText": + section). Items declared inside
 // the table lie over it; rowsTop leaves room above the rows for a header, which is put in
@@ -42,6 +44,8 @@ ListView {
     // The first row's cell, while it is made.
     property Item firstRow: null
     readonly property real lineStep: 40
+    // Summary rows: the one row in the Tab chain.
+    property int tabRow: 0
     readonly property bool makesAllRows: cellKind === "longText" || cellKind === "labelValue"
 
     function addCell(index: int, cell: Item) {
@@ -114,6 +118,8 @@ ListView {
         const cell = rowItem(Math.max(0, focusedRow()))
         return Math.max(1, Math.floor(height / Math.max(1, cell !== null ? cell.height : 44)) - 1)
     }
+
+    onRowsChanged: tabRow = 0
 
     model: rows
     // The rows are no list of choices: no current row, and the keys are the table's own.
@@ -312,6 +318,25 @@ ListView {
                 text: entry.text
                 multiline: entry.multiline
                 onClicked: table.rows.select(entry.index)
+            }
+        }
+
+        Repeater {
+            model: table.cellKind === "summary" ? 1 : 0
+
+            SummaryCell {
+                objectName: entry.rowName
+                Component.onCompleted: table.addCell(entry.index, this)
+                Component.onDestruction: table.removeCell(entry.index, this)
+                width: entry.cellWidth
+                height: entry.rowHeight
+                textName: "resultMonths" + entry.index
+                detailName: "resultSummary" + entry.index
+                separatorName: "resultSeparator" + entry.index
+                text: entry.text
+                detailText: entry.detailText
+                activeFocusOnTab: entry.index === Math.min(table.tabRow, table.count - 1)
+                onActiveFocusChanged: if (activeFocus) table.tabRow = entry.index
             }
         }
 
