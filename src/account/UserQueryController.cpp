@@ -234,6 +234,7 @@ TableRow UserQueryController::tableViewCellForRowAtIndexPath(int, int row) const
     TableRow cell;
     cell.text = m_resultData.value(row);
     cell.detailText = m_resultDataParm.value(row);
+    cell.height = tableViewHeightForRowAtIndexPath(row);
     return cell;
 }
 

@@ -1,5 +1,7 @@
 #include "PlaceHoldetForTextView.h"
 
+#include "Theme.h"
+
 #include <algorithm>
 
 PlaceHoldetForTextView::PlaceHoldetForTextView(const QRectF &frame, QObject *parent)
@@ -21,7 +23,7 @@ void PlaceHoldetForTextView::setFrame(const QRectF &frame)
 void PlaceHoldetForTextView::_initialize()
 {
     connect(this, &PlaceHoldetForTextView::textDidChange, this, &PlaceHoldetForTextView::_textChanged);
-    m_placeholderColor = QColor::fromRgbF(0.702f, 0.702f, 0.702f, 1.0f);
+    m_placeholderColor = Theme::placeholderColor();
     _shouldDrawPlaceholder = false;
 }
 

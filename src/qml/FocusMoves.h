@@ -31,6 +31,13 @@ public:
     // Scrolls each flickable area around the item, innermost first, just enough to show it
     // whole (or its top, when it is taller than the area).
     Q_INVOKABLE static void reveal(QQuickItem *item);
+    // Puts the item before its sibling in their parent's children, which is the order of the
+    // Tab chain and of a screen reader's reading; nothing when they are not siblings.
+    Q_INVOKABLE static void stackBefore(QQuickItem *item, QQuickItem *sibling)
+    {
+        if (item && sibling && item != sibling && item->parentItem() == sibling->parentItem())
+            item->stackBefore(sibling);
+    }
     // Gives the item the key as if it had been pressed there (a key typed before a field had
     // the keyboard).
     Q_INVOKABLE static void sendKey(QQuickItem *item, int key, int modifiers, const QString &text);

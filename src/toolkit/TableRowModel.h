@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE void select(int index);
     // A touch on the detail button of the row at `index`.
     Q_INVOKABLE void tapAccessory(int index);
+    // Whether the row at `index` takes touches (and so the keyboard); false past the end.
+    Q_INVOKABLE bool isTouchable(int index) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -72,8 +74,6 @@ signals:
     void accessoryTapped(int section, int row);
 
 private:
-    bool isTouchable(int index) const;
-
     TableDataSource m_dataSource;
     QList<TableRow> m_rows;
 };

@@ -9,13 +9,25 @@
 #include "SearchDimmingView.h"
 #include "TabBarController.h"
 #include "browse/BrowseCatalogue.h"
+#include "support/GrowthCheck.h"
 #include "support/PhoneWindowHarness.h"
+#include "support/UiThreadGaps.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QQmlEngine>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+
+namespace {
+
+// Gaps shorter than a frame are not felt; below it the machine's noise decides the ratio.
+constexpr double frameMs = 16.0;
+
+} // namespace
 
 class TestBrowseViews : public QObject
 {
@@ -27,6 +39,8 @@ private slots:
     void listShowsRowsSheetAndToast();
     void emptyFavouritesShowTheHint();
     void searchDimsWhileEditingAndListsOnTheSearchKey();
+    void searchKeyCostsTheRowsInSightNotTheResults();
+    void keysReachResultsOutOfSight();
 
 private:
     // A window whose only tab is rooted at `root`.
@@ -155,6 +169,119 @@ void TestBrowseViews::searchDimsWhileEditingAndListsOnTheSearchKey()
     QTRY_VERIFY(!m_app->ui().findItem("disableViewOverlay"));
     QCOMPARE(m_app->ui().textOf("searchField"), "");
     QCOMPARE(m_app->ui().textOf("searchRow3"), "亲友网套餐");
+}
+
+void TestBrowseViews::searchKeyCostsTheRowsInSightNotTheResults()
+{
+    BRISA_SKIP_UNLESS_TIMING_APPLIES();
+    // 20,000 businesses: "YW" finds them all, "TC" the first 2,000 and "TCYW199" eleven.
+    QJsonArray entries { BrowseCatalogue::entry(1, 0, "业务", {}, 0) };
+    for (int i = 0; i < 20000; ++i)
+        entries.append(BrowseCatalogue::entry(i + 2, 1, QStringLiteral("业务%1").arg(i),
+            QStringLiteral("C%1").arg(i), 1, QStringLiteral("%1YW%2").arg(i < 2000 ? "TC" : "LL").arg(i)));
+    QVERIFY(BrowseCatalogue::install(entries, {}));
+    auto *search = new SearchController;
+    search->setTitle("业务搜索");
+    showWindowWith(search);
+    QTRY_VERIFY(m_app->ui().canTap("searchField"));
+
+    // The longest gap from the search key until the results' first row is drawn.
+    const auto searchKey = [&](const QString &text, int found, const QString &firstName) {
+        if (!m_app->ui().tapItem("searchField"))
+            return std::numeric_limits<double>::infinity();
+        if (!QTest::qWaitFor([&] { return search->uiSearchBar()->isFirstResponder(); }, 5000))
+            return std::numeric_limits<double>::infinity();
+        search->uiSearchBar()->setText(text);
+        const double gap = UiThreadGaps::longestDuring([&] {
+            QTest::keyClick(m_app->window(), Qt::Key_Return);
+            UiThreadGaps::runUntil(
+                [&] {
+                    return search->rows()->count() == found && m_app->ui().textOf("searchRow0") == firstName;
+                },
+                60000);
+            UiThreadGaps::runUntil([] { return false; }, 100); // the rows drawn
+        });
+        return search->rows()->count() == found ? gap : std::numeric_limits<double>::infinity();
+    };
+    const QString few = QStringLiteral("TCYW199");
+    QVERIFY(searchKey(few, 11, "业务199") < std::numeric_limits<double>::infinity());
+    // The best of three of each, in turns, so that a pause of a busy machine in one run does not count.
+    double toSmall = std::numeric_limits<double>::infinity();
+    double toLarge = toSmall;
+    double fromSmall = toSmall;
+    double fromLarge = toSmall;
+    for (int round = 0; round < 3; ++round) {
+        toSmall = std::min(toSmall, searchKey("TC", 2000, "业务0"));
+        fromSmall = std::min(fromSmall, searchKey(few, 11, "业务199"));
+        toLarge = std::min(toLarge, searchKey("YW", 20000, "业务0"));
+        fromLarge = std::min(fromLarge, searchKey(few, 11, "业务199"));
+    }
+    qInfo("longest UI-thread gap: 2,000 results %.1f ms, 20,000 results %.1f ms; "
+          "from 2,000 to 11 %.1f ms, from 20,000 to 11 %.1f ms",
+        toSmall, toLarge, fromSmall, fromLarge);
+    QVERIFY2(std::max(toLarge, frameMs) <= GrowthCheck::allowedGrowth * std::max(toSmall, frameMs),
+        qPrintable(QStringLiteral("%1 ms for 20,000 results, %2 ms for 2,000").arg(toLarge).arg(toSmall)));
+    QVERIFY2(std::max(fromLarge, frameMs) <= GrowthCheck::allowedGrowth * std::max(fromSmall, frameMs),
+        qPrintable(QStringLiteral("%1 ms from 20,000 results to 11, %2 ms from 2,000")
+                       .arg(fromLarge)
+                       .arg(fromSmall)));
+}
+
+void TestBrowseViews::keysReachResultsOutOfSight()
+{
+    // 300 results: most of them out of sight, and not made until the keys go there.
+    QJsonArray entries { BrowseCatalogue::entry(1, 0, "业务", {}, 0) };
+    for (int i = 0; i < 300; ++i)
+        entries.append(BrowseCatalogue::entry(
+            i + 2, 1, QStringLiteral("业务%1").arg(i), QStringLiteral("C%1").arg(i), 1));
+    QVERIFY(BrowseCatalogue::install(entries, {}));
+    auto *search = new SearchController;
+    search->setTitle("业务搜索");
+    showWindowWith(search);
+    QTRY_VERIFY(m_app->ui().canTap("searchField"));
+    QVERIFY(m_app->ui().tapItem("searchField"));
+    QTRY_VERIFY(search->uiSearchBar()->isFirstResponder());
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_COMPARE(search->rows()->count(), 300);
+    QVERIFY2(!m_app->ui().findItem("searchRow299"), "a row out of sight is not made");
+
+    const auto focusName = [this] {
+        QQuickItem *focus = m_app->window()->activeFocusItem();
+        return focus ? focus->objectName() : QString();
+    };
+    const auto focusInSight = [this] {
+        QQuickItem *focus = m_app->window()->activeFocusItem();
+        QQuickItem *table = m_app->ui().findItem("searchTable");
+        return focus && table
+            && table->mapRectToScene(QRectF(0, 0, table->width(), table->height()))
+                   .contains(focus->mapRectToScene(QRectF(0, 0, focus->width(), focus->height())));
+    };
+    QTRY_COMPARE(focusName(), "searchRow0");
+    const struct
+    {
+        Qt::Key key;
+        const char *focus;
+    } moves[] = {
+        { Qt::Key_End, "searchRow299" },
+        { Qt::Key_Up, "searchRow298" },
+        { Qt::Key_Home, "searchRow0" },
+        { Qt::Key_Down, "searchRow1" },
+        { Qt::Key_End, "searchRow299" },
+    };
+    for (const auto &move : moves) {
+        QTest::keyClick(m_app->window(), move.key);
+        QCOMPARE(focusName(), move.focus);
+        QVERIFY2(focusInSight(), move.focus);
+    }
+    // Rows made on the way up stand before the ones below them: Tab goes down the list.
+    QTest::keyClick(m_app->window(), Qt::Key_PageUp);
+    const QString paged = focusName();
+    QVERIFY2(paged.startsWith(QLatin1String("searchRow")) && paged != "searchRow299", qPrintable(paged));
+    QVERIFY(focusInSight());
+    for (int row = paged.mid(9).toInt() + 1, presses = 0; presses < 3; ++row, ++presses) {
+        QTest::keyClick(m_app->window(), Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("searchRow%1").arg(row));
+    }
 }
 
 int main(int argc, char **argv)

@@ -193,6 +193,8 @@ QQuickItem *TestPhoneFit::lastOf(const QString &pattern) const
 {
     if (!pattern.endsWith(u'*'))
         return app().ui().findItem(pattern);
+    // The last of a list's rows is made only where it is in sight.
+    WindowFit::scrollListsToTheirEnds(window());
     const QRegularExpression numbered(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(pattern.chopped(1)) + QStringLiteral("(\\d+)")));
     QQuickItem *last = nullptr;

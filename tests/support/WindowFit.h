@@ -120,6 +120,21 @@ inline Reach reveal(QQuickItem *item)
     return reach;
 }
 
+// Scrolls every shown list view to its end. A list view makes only the rows in sight and a
+// screenful around them: its last row exists once it is scrolled there.
+inline void scrollListsToTheirEnds(QQuickWindow *window)
+{
+    const auto visit = [&](const auto &self, QQuickItem *item) -> void {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickListView"))
+            QMetaObject::invokeMethod(item, "positionViewAtEnd");
+        for (QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    visit(visit, window->contentItem());
+}
+
 // Every shown picture (a loaded Image) drawn with fewer source pixels per point than the
 // window has device pixels per point: it is scaled up, and blurred.
 inline QStringList blurryImages(const QQuickWindow *window)

@@ -96,7 +96,7 @@ Rectangle {
         onChosen: showsChart => view.controller.showsChart = showsChart
     }
 
-    ListView {
+    GroupedTable {
         id: results
         objectName: "resultsTable"
         x: 11
@@ -105,22 +105,10 @@ Rectangle {
         height: 190
         visible: view.resultsTable !== null && !view.controller.showsChart
         clip: true
-        model: view.resultsTable
-        boundsBehavior: Flickable.DragOverBounds
-        // The keyboard is on the current row, which alone is in the Tab chain; Up, Down,
-        // PageUp, PageDown, Home and End move it.
-        Keys.onPressed: event => {
-            // Keys it does not use go on to the items around it.
-            event.accepted = false
-            const perPage = Math.max(1, Math.floor(height / 50) - 1)
-            const moves = { [Qt.Key_Down]: 1, [Qt.Key_Up]: -1, [Qt.Key_PageDown]: perPage,
-                            [Qt.Key_PageUp]: -perPage, [Qt.Key_End]: count, [Qt.Key_Home]: -count }
-            const move = moves[event.key]
-            if (move === undefined)
-                return
-            currentIndex = Math.max(0, Math.min(count - 1, currentIndex + move))
-            event.accepted = true
-        }
+        rows: view.resultsTable
+        cellKind: "summary"
+        rowNamePrefix: "resultRow"
+        rowsTop: 0
         Accessible.role: Accessible.List
         Accessible.name: resultsTitle.text
 
@@ -131,61 +119,6 @@ Rectangle {
             anchors.fill: parent
             radius: 8
             color: "white"
-        }
-
-        delegate: Item {
-            id: row
-
-            required property int index
-            required property string text
-            required property string detailText
-
-            objectName: "resultRow" + index
-            width: results.width
-            height: 50
-            activeFocusOnTab: ListView.isCurrentItem
-            focus: ListView.isCurrentItem
-            // One node per row: the months as name, the summary line as description.
-            Accessible.role: Accessible.ListItem
-            Accessible.name: text
-            Accessible.description: detailText
-
-            PlainText {
-                objectName: "resultMonths" + row.index
-                x: 10
-                y: 5
-                width: parent.width - 20
-                horizontalAlignment: Text.AlignHCenter
-                color: "black"
-                font.family: Theme.fontFamily
-                font.pixelSize: 18
-                font.bold: true
-                text: row.text
-                Accessible.ignored: true
-            }
-
-            PlainText {
-                objectName: "resultSummary" + row.index
-                x: 10
-                y: 28
-                width: parent.width - 20
-                elide: Text.ElideRight
-                color: Theme.detailTextColor
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                text: row.detailText
-                Accessible.ignored: true
-            }
-
-            FocusFrame {}
-
-            Rectangle {
-                objectName: "resultSeparator" + row.index
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: Theme.lightGrayColor
-            }
         }
     }
 

@@ -30,20 +30,11 @@ AbstractButton {
         surface: cell.highlighted ? Theme.selectionColor : "white"
     }
 
-    background: Item {
-        clip: true
-
-        // The card: its rounded corners show only at the ends of a section.
-        Rectangle {
-            x: 0
-            y: cell.firstRow ? 0 : -cell.cornerRadius - 2
-            width: parent.width
-            height: parent.height + (cell.firstRow ? 0 : cell.cornerRadius + 2)
-                    + (cell.lastRow ? 0 : cell.cornerRadius + 2)
-            radius: cell.cornerRadius
-            color: cell.highlighted ? Theme.selectionColor : "white"
-            border.color: Theme.tableBorderColor
-        }
+    background: SectionCard {
+        firstRow: cell.firstRow
+        lastRow: cell.lastRow
+        cornerRadius: cell.cornerRadius
+        color: cell.highlighted ? Theme.selectionColor : "white"
 
         Rectangle {
             visible: !cell.lastRow

@@ -1,12 +1,8 @@
 import QtQuick
 import Brisa
 
-// A rounded cell of the feedback table, inset in the table's column.
-Rectangle {
+// A cell of the feedback table, a section of one row, inset in the table's column.
+SectionCard {
     x: 10
     width: parent.width - 20
-    radius: 9
-    color: "white"
-    border.color: Theme.tableBorderColor
-    clip: true
 }
