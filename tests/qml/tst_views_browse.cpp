@@ -173,7 +173,8 @@ void TestBrowseViews::searchDimsWhileEditingAndListsOnTheSearchKey()
 
 void TestBrowseViews::searchKeyCostsTheRowsInSightNotTheResults()
 {
-    BRISA_SKIP_UNLESS_TIMING_APPLIES();
+    if (!GrowthCheck::applies)
+        QSKIP("timing checks do not run in the sanitized build");
     // 20,000 businesses: "YW" finds them all, "TC" the first 2,000 and "TCYW199" eleven.
     QJsonArray entries { BrowseCatalogue::entry(1, 0, "业务", {}, 0) };
     for (int i = 0; i < 20000; ++i)
