@@ -125,7 +125,8 @@ void RawHttpServer::waitForClientsToLetGo()
             return connection.chunkTimer && connection.chunkTimer->isActive();
         });
     };
-    QTest::qWaitFor([&answering] { return !answering(); }, 5000);
+    if (!QTest::qWaitFor([&answering] { return !answering(); }, 5000))
+        qWarning("RawHttpServer: the client still reads an answer as the application ends");
     // The network thread closes the socket first and frees the connection after it.
     QTest::qWait(100);
 }
