@@ -72,9 +72,10 @@ public:
 private:
     QString readLine(int timeoutMs)
     {
-        QTest::qWaitFor(
+        // On a timeout the line read is empty, which the callers report.
+        static_cast<void>(QTest::qWaitFor(
             [this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
-            timeoutMs);
+            timeoutMs));
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
 
