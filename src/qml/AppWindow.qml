@@ -33,6 +33,8 @@ ApplicationWindow {
     property Item focusBeforeOverlays: null
     property ViewController screenBeforeOverlays: null
     property bool focusInOverlay: false
+    // A screen shown while the window was not active takes the keyboard on activation.
+    property bool focusShownScreenOnActivation: false
 
     function within(ancestor, item) {
         for (let it = item; it !== null; it = it.parent) {
@@ -76,6 +78,12 @@ ApplicationWindow {
     }
 
     function focusShownScreen(again: bool) {
+        // The keyboard goes in once the window is active: a screen reader then hears the
+        // window's name before the control the keyboard lands on.
+        if (!active) {
+            focusShownScreenOnActivation = true
+            return
+        }
         const page = shownPage()
         if (page !== null && !overlays.modal)
             page.takeFocus(again)
@@ -124,6 +132,12 @@ ApplicationWindow {
 
     onTopPanelChanged: focusTopPanel()
     onShownScreenChanged: focusShownScreenLater.restart()
+    onActiveChanged: {
+        if (active && focusShownScreenOnActivation) {
+            focusShownScreenOnActivation = false
+            focusShownScreenLater.restart()
+        }
+    }
     Component.onCompleted: InputMode.watch(window)
 
     onActiveFocusItemChanged: {
