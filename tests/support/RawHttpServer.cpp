@@ -1,6 +1,7 @@
 #include "support/RawHttpServer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -110,7 +111,7 @@ void RawHttpServer::releaseHeld()
     const auto sockets = m_connections.keys();
     for (QTcpSocket *socket : sockets) {
         Connection &connection = m_connections[socket];
-        if (!connection.chunkTimer || !connection.chunkTimer->isActive())
+        if (!connection.writingAnswer())
             continue;
         connection.chunkTimer->stop();
         socket->write(std::exchange(connection.pending, QByteArray()));
@@ -121,9 +122,8 @@ void RawHttpServer::releaseHeld()
 void RawHttpServer::waitForClientsToLetGo()
 {
     const auto answering = [this] {
-        return std::any_of(m_connections.cbegin(), m_connections.cend(), [](const Connection &connection) {
-            return connection.chunkTimer && connection.chunkTimer->isActive();
-        });
+        return std::any_of(
+            m_connections.cbegin(), m_connections.cend(), std::mem_fn(&Connection::writingAnswer));
     };
     if (!QTest::qWaitFor([&answering] { return !answering(); }, 5000))
         qWarning("RawHttpServer: the client still reads an answer as the application ends");

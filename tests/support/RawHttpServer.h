@@ -87,6 +87,9 @@ private:
         ServerScript script;
         bool answered = false;
         bool closingOurselves = false;
+
+        // An answer still being written out, held or trickled.
+        bool writingAnswer() const { return chunkTimer && chunkTimer->isActive(); }
     };
 
     void onNewConnection();
